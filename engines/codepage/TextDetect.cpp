@@ -2,6 +2,7 @@
 
 #include "engines/codepage/DetectorCounters.h"
 #include "engines/codepage/DeviceSample.h"
+#include "engines/codepage/EncodingCode.h"
 #include "engines/codepage/Unicode.h"
 
 #include <QIODevice>
@@ -39,12 +40,12 @@ bool LooksLikeUnicodeText(QIODevice& sample)
 QString plainTextEncodingCode(QIODevice& sample)
 {
     if (LooksLikeUnicodeText(sample))
-        return QStringLiteral("U");
+        return encoding::Unicode;
     if (LooksLikeDosText(sample))
-        return QStringLiteral("Y");
+        return encoding::Dos;
     if (LooksLikeKoiText(sample))
-        return QStringLiteral("K");
-    return QStringLiteral("N");
+        return encoding::Koi;
+    return encoding::Win;
 }
 
 } // namespace folianto::codepage

@@ -23,8 +23,8 @@ bool LooksLikeKoiText(QIODevice& sample);
 // mark (see looksLikeUnicodeText).
 bool LooksLikeUnicodeText(QIODevice& sample);
 
-// The encoding code stored for a plain (non-RTF) book: "U" for Unicode, else "Y" for DOS,
-// else "K" for KOI-8, else "N" for Windows.
+// The encoding code stored for a plain (non-RTF) book (EncodingCode.h): Unicode, else DOS,
+// else KOI-8, else Windows.
 QString plainTextEncodingCode(QIODevice& sample);
 
 } // namespace folianto::codepage
