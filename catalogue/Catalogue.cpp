@@ -60,7 +60,6 @@ Catalogue::~Catalogue()
     // The window closes the catalogue in its close sequence; a table still open here (a test,
     // an aborted start) is dropped without writing and without calling back.
     ds_.events() = {};
-    ds_.setFileName({});
 }
 
 QString Catalogue::accessErrorText() { return QStringLiteral("Ошибка обращения к каталогу!"); }
@@ -145,6 +144,8 @@ bool Catalogue::closeCurrent()
             marked = true;
         }
         rowEventsOn_ = true;
+        // Written first: a failed write throws and leaves the catalogue open.
+        WriteCatalogueFile();
         ds_.close();
     } catch (const TableError& e) {
         lastCloseError_ = e.message();
@@ -179,12 +180,9 @@ void Catalogue::openTable(const QString& path)
         loadTable(path);
     } catch (const std::exception&) {
         util::interaction().message(accessErrorText(), util::MessageKind::Error);
-        // The file name goes first, so that closing never writes over the file that failed.
+        ds_.close();
+        // A catalogue that failed to open is not remembered as the recent one.
         ds_.setFileName({});
-        try {
-            ds_.close();
-        } catch (const std::exception&) {
-        }
         rowEventsOn_ = true;
         ds_.enableControls();
         resumed = true;
