@@ -130,7 +130,7 @@ private:
     void buildBookView();
     void buildStatusBar();
     void buildTimers();
-    QAction* addToolButton(QToolBar* bar, const QString& name, const QString& hint, int icon, int tag = 0);
+    QAction* addToolButton(QToolBar* bar, const QString& name, const QString& hint, int icon);
     void placeReadingViews();
     void connectGridCursor();
     void applyToolbarAndStatusChecks();

@@ -126,7 +126,12 @@ struct View {
     void click(QAction* a)
     {
         a->setChecked(!a->isChecked());
-        commands->filter().mpFilterClick(a);
+        if (a == mpFiltGroup)
+            commands->filter().mpFiltGroupClick();
+        else if (a == mFilter)
+            commands->filter().mFilterClick();
+        else
+            commands->filter().mpFilterClick();
     }
 };
 

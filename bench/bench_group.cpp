@@ -122,7 +122,7 @@ void BM_RemoveReadingTracesOfAll(benchmark::State& state)
         state.PauseTiming();
         g.reopen();
         state.ResumeTiming();
-        g.commands.mpGroupDeleteClick(2);
+        g.commands.mpGroupUnreadClick();
     }
 }
 
@@ -148,7 +148,7 @@ void BM_FilteredDeletionOfHalf(benchmark::State& state)
         g.catalogue.Ds().setFiltered(true);
         g.catalogue.Ds().first();
         state.ResumeTiming();
-        g.commands.mpGroupDeleteClick(1);
+        g.commands.mpGroupDeleteClick();
     }
 }
 

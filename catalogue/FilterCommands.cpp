@@ -107,10 +107,14 @@ void FilterCommands::showOneValueFilter(bool on, const QString& caption)
     }
 }
 
-void FilterCommands::mpFilterClick(QAction* item)
+void FilterCommands::mpFilterClick() { switchFilter(items_.mpFilter, false); }
+void FilterCommands::mFilterClick() { switchFilter(items_.mFilter, false); }
+void FilterCommands::mpFiltGroupClick() { switchFilter(items_.mpFiltGroup, true); }
+
+void FilterCommands::switchFilter(QAction& clicked, bool group)
 {
+    QAction* item = &clicked;
     table::Dataset& ds = catalogue_.Ds();
-    const bool group = item->property("tag").toInt() == 1;
     // The item clicked has its new check already; the others are as they were.
     bool oneOn = group ? items_.mpFilter.isChecked() : !item->isChecked();
     bool groupOn = group ? !item->isChecked() : items_.mpFiltGroup.isChecked();

@@ -132,28 +132,35 @@ void GroupCommands::switchFilterOff()
     catalogue_.host().resetFilterCommands();
 }
 
-void GroupCommands::mpGroupDeleteClick(int tag)
+void GroupCommands::mpGroupDeleteClick() { groupOperation(GroupOp::DeleteRows); }
+void GroupCommands::mpGroupUnreadClick() { groupOperation(GroupOp::ClearReading); }
+void GroupCommands::mpSetOemClick() { groupOperation(GroupOp::SetOem); }
+void GroupCommands::mpSetAlterClick() { groupOperation(GroupOp::SetAlter); }
+void GroupCommands::mpReplacePathsClick() { groupOperation(GroupOp::ReplacePaths); }
+
+void GroupCommands::groupOperation(GroupOp op)
 {
-    util::runCommand([this, tag] {
-        if (!catalogue_.finishEditOnRow() || tag < 1 || tag > 5)
+    util::runCommand([this, op] {
+        if (!catalogue_.finishEditOnRow())
             return;
         table::Dataset& ds = catalogue_.Ds();
         host_.repaintWindow();
-        if (tag == 1 && !ds.filtered()) {
+        const bool deleting = op == GroupOp::DeleteRows;
+        if (deleting && !ds.filtered()) {
             deleteAll();
             return;
         }
         const int rows = ds.recordCount();
         PathRewrite paths;
-        if (tag == 5) {
+        if (op == GroupOp::ReplacePaths) {
             if (!askPathRewrite(linkFolder(ds.asString(field::FileName)), paths))
                 return;
-        } else if (!util::interaction().confirm(tag == 1 ? deleteRowsQuestion(rows) : changeRowsQuestion(rows))) {
+        } else if (!util::interaction().confirm(deleting ? deleteRowsQuestion(rows) : changeRowsQuestion(rows))) {
             return;
         }
-        if (tag == 1 && host_.bookOpen())
+        if (deleting && host_.bookOpen())
             host_.closeOpenBook();
-        changeView(tag, tag == 5 ? &paths : nullptr);
+        changeView(op, op == GroupOp::ReplacePaths ? &paths : nullptr);
     });
     host_.UpdateViewState();
 }
@@ -184,32 +191,31 @@ bool GroupCommands::askPathRewrite(const QString& folder, PathRewrite& out)
     return util::interaction().confirm(changeLinksQuestion(catalogue_.Ds().recordCount()));
 }
 
-void GroupCommands::changeView(int tag, const PathRewrite* paths)
+void GroupCommands::changeView(GroupOp op, const PathRewrite* paths)
 {
     table::Dataset& ds = catalogue_.Ds();
-    const int oem = ds.fieldIndex(field::Oem);
-    const int alter = ds.fieldIndex(field::Alter);
     const int link = ds.fieldIndex(field::FileName);
-    const QVariant value = ds.value(tag == 3 ? oem : alter);
+    const int copied = ds.fieldIndex(op == GroupOp::SetOem ? field::Oem : field::Alter);
+    const QVariant value = ds.value(copied);
     const std::vector<table::Bookmark> rows = viewRows(ds);
     const std::unique_ptr<table::Dataset> cursor = ds.clone();
 
     BulkChange bulk(catalogue_);
     {
         ReturnToRow back(ds);
-        switch (tag) {
-        case 1:
+        switch (op) {
+        case GroupOp::DeleteRows:
             deleteEach(rows, *cursor, bulk);
             switchFilterOff();
             break;
-        case 2:
+        case GroupOp::ClearReading:
             changeEach(rows, *cursor, bulk, [](table::Dataset& row) { clearReadingTraces(row); });
             break;
-        case 3:
-        case 4:
-            changeEach(rows, *cursor, bulk, [&](table::Dataset& row) { row.setValue(tag == 3 ? oem : alter, value); });
+        case GroupOp::SetOem:
+        case GroupOp::SetAlter:
+            changeEach(rows, *cursor, bulk, [&](table::Dataset& row) { row.setValue(copied, value); });
             break;
-        default:
+        case GroupOp::ReplacePaths:
             changeEach(rows, *cursor, bulk, [&](table::Dataset& row) {
                 row.setValue(link, rewriteLink(*paths, row.value(link).toString()));
             });

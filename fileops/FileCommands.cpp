@@ -58,19 +58,18 @@ void FileCommands::mpOpenFolderClick()
         util::shell().open(util::nativeSeparators(folder));
 }
 
-void FileCommands::mpCopyFileClick(int tag)
+void FileCommands::mpCopyFileClick() { onCurrentFile(&FileCommands::copyOrMove); }
+void FileCommands::mpRenameFileClick() { onCurrentFile(&FileCommands::rename); }
+void FileCommands::mpDeleteFileClick() { onCurrentFile(&FileCommands::remove); }
+
+void FileCommands::onCurrentFile(void (FileCommands::*operation)(const QString& source))
 {
     catalogue::Catalogue& cat = host_.catalogue();
-    if (!cat.finishEditOnRow() || tag < CopyTag || tag > DeleteTag)
+    if (!cat.finishEditOnRow())
         return;
     const QString source = locateSource();
-    if (source.isEmpty())
-        return;
-    switch (tag) {
-    case CopyTag: copyOrMove(source); break;
-    case RenameTag: rename(source); break;
-    default: remove(source); break;
-    }
+    if (!source.isEmpty())
+        (this->*operation)(source);
 }
 
 QString FileCommands::locateSource()

@@ -18,7 +18,8 @@ public:
 };
 
 // Runs one command's work: what it throws is shown in the error box instead of leaving the
-// event loop.
+// event loop. The window runs every bound command inside it (app/CommandBinding.h); a command
+// uses it itself only where it goes on after a failed step.
 void runCommand(const std::function<void()>& work);
 
 } // namespace folianto::util

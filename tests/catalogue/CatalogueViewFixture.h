@@ -126,7 +126,13 @@ protected:
     void click(QAction& a)
     {
         a.setChecked(!a.isChecked());
-        commands.filter().mpFilterClick(&a);
+        catalogue::FilterCommands& filter = commands.filter();
+        if (&a == mpFiltGroup.get())
+            filter.mpFiltGroupClick();
+        else if (&a == mFilter.get())
+            filter.mFilterClick();
+        else
+            filter.mpFilterClick();
     }
 };
 
