@@ -2,6 +2,7 @@
 
 #include "catalogue/Catalogue.h"
 #include "catalogue/WaitCursor.h"
+#include "util/LogCategories.h"
 
 namespace folianto::catalogue {
 
@@ -21,8 +22,9 @@ BulkChange::~BulkChange()
         catalogue_.finishPendingEdit();
         try {
             catalogue_.WriteCatalogueFile();
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
             // The error that ended the operation early is the one the user is told about.
+            qCInfo(util::lcCatalogue) << "bulk change: write after an early end failed:" << e.what();
         }
     }
     catalogue_.setRowEventsOn(previousRowEvents_);

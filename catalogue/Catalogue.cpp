@@ -5,6 +5,7 @@
 #include "catalogue/WaitCursor.h"
 #include "util/FileSystem.h"
 #include "util/Interaction.h"
+#include "util/LogCategories.h"
 
 #include <QDir>
 #include <QFile>
@@ -115,7 +116,9 @@ bool Catalogue::SwitchCatalogue(const QString& path)
     const bool closeFailed = isOpen() && !closeCurrent();
     try {
         ds_.setFiltered(false);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // The next catalogue opens unfiltered whatever this one's filter did.
+        qCInfo(util::lcCatalogue) << "switching: filter not dropped:" << e.what();
     }
     if (closeFailed)
         return false;
@@ -163,7 +166,10 @@ bool Catalogue::closeCurrent()
             ds_.edit();
             ds_.setNull(field::Cur);
             ds_.post();
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            // The failed close is what the user is told; a mark left behind is cleared when
+            // the catalogue is next opened.
+            qCInfo(util::lcCatalogue) << "close failed and the row mark stays:" << e.what();
         }
     }
     rowEventsOn_ = true;
@@ -192,7 +198,9 @@ void Catalogue::openTable(const QString& path)
         clearLeftoverMarks();
         try {
             applyRememberedSort(ds_, host_.rememberedSort());
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            // A remembered sort that this file cannot take leaves the file's order.
+            qCInfo(util::lcCatalogue) << "remembered sort not applied:" << e.what();
         }
         restoreCursorToLastCurrent();
     }
@@ -236,7 +244,9 @@ void Catalogue::clearLeftoverMarks()
         }
         while (clearMark(mark::Returning)) {
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // The catalogue opens all the same; the marks left are tried again at the next opening.
+        qCInfo(util::lcCatalogue) << "leftover marks not cleared:" << e.what();
     }
 }
 
@@ -251,7 +261,9 @@ void Catalogue::restoreCursorToLastCurrent()
         }
         if (firstMarked.isValid())
             ds_.gotoBookmark(firstMarked);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // The cursor stays on the first row when the last current one cannot be found.
+        qCInfo(util::lcCatalogue) << "last current row not restored:" << e.what();
     }
 }
 
@@ -371,7 +383,9 @@ void Catalogue::recomputeFileCheck()
     try {
         ds_.edit();
         ds_.cancel();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // The check keeps its previous value until the row is read again.
+        qCInfo(util::lcCatalogue) << "file check not recomputed:" << e.what();
     }
 }
 
@@ -379,7 +393,9 @@ void Catalogue::setCaseSensitive(bool on)
 {
     try {
         ds_.setCaseInsensitive(!on);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // The rule is the menu item's check; the table takes it at its next filter.
+        qCInfo(util::lcCatalogue) << "case rule not applied:" << e.what();
     }
 }
 

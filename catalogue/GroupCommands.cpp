@@ -10,6 +10,7 @@
 #include "catalogue/PathRewrite.h"
 #include "util/Interaction.h"
 #include "util/PageDialog.h"
+#include "util/LogCategories.h"
 
 #include <QTableView>
 #include <vector>
@@ -79,7 +80,9 @@ void deleteEach(const std::vector<table::Bookmark>& rows, table::Dataset& cursor
         try {
             cursor.gotoBookmark(rows[i]);
             cursor.remove();
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            // A row that cannot be deleted stays, and the walk goes on with the next one.
+            qCInfo(util::lcCatalogue) << "group delete: row kept:" << e.what();
         }
         progress.done(i + 1);
     }
@@ -262,8 +265,9 @@ void GroupCommands::mpReplaceClick()
             ReturnToRow back(ds);
             try {
                 changeEach(rows, *cursor, bulk, [&](table::Dataset& row) { row.setValue(f, value); });
-            } catch (const std::exception&) {
+            } catch (const std::exception& e) {
                 // The walk stops at an error other than a failed post; what changed is written.
+                qCInfo(util::lcCatalogue) << "replace stopped early:" << e.what();
             }
             // The filter kept only the rows that changed: it goes off.
             if (ds.filtered() && ds.recordCount() == 0)

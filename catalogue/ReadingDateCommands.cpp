@@ -4,6 +4,7 @@
 #include "catalogue/CatalogueRecord.h"
 #include "catalogue/TFormDate.h"
 #include "util/Clock.h"
+#include "util/LogCategories.h"
 
 namespace folianto::catalogue {
 
@@ -27,8 +28,9 @@ void ReadingDateCommands::ButFirstClick(int tag)
                 ds.edit();
         }
         ds.setValue(name, picked.kind == PickedDate::Kind::Date ? QVariant(picked.date) : QVariant());
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // The row stays as it was; the picker has nothing to report.
+        qCInfo(util::lcCatalogue) << "reading date not set:" << e.what();
     }
     catalogue_.host().UpdateViewState();
 }

@@ -11,6 +11,7 @@
 #include "exchange/ImportDbfPage.h"
 #include "util/Clock.h"
 #include "util/Interaction.h"
+#include "util/LogCategories.h"
 
 #include <QDialog>
 #include <QFileInfo>
@@ -158,8 +159,10 @@ void ExchangeCommands::mImportClick()
     dbf::DbfReader tab;
     try {
         tab.open(path);
-    } catch (const dbf::DbfError&) {
-        return; // not a table we can read: the import stops without a word
+    } catch (const dbf::DbfError& e) {
+        // Not a table we can read: the import stops without a word.
+        qCInfo(util::lcExchange) << "DBF import: table not opened:" << e.what();
+        return;
     }
     DbfImportMapping mapping;
     {
@@ -178,8 +181,9 @@ void ExchangeCommands::mImportClick()
         cat.host().clearTopicCache();
     } catch (const table::TableError& e) {
         util::interaction().showError(e.message());
-    } catch (const dbf::DbfError&) {
+    } catch (const dbf::DbfError& e) {
         // The page offers only the table's own fields; nothing else can fail here.
+        qCInfo(util::lcExchange) << "DBF import: field missing:" << e.what();
     }
 }
 

@@ -7,6 +7,7 @@
 #include "util/Interaction.h"
 #include "util/Paths.h"
 #include "util/Shell.h"
+#include "util/LogCategories.h"
 
 #include <QDir>
 #include <QFile>
@@ -91,7 +92,10 @@ void BookSession::mOpenbookClick(bool external)
         state_.currentBookFile.clear();
         try {
             setMark(QString());
-        } catch (...) {
+        } catch (const std::exception& e) {
+            // The open failure is the error the user is told about; a mark left behind is
+            // cleared when the catalogue is next opened.
+            qCInfo(util::lcReader) << "open failed and the row mark stays:" << e.what();
         }
         host_.updateViewState();
         throw;
@@ -162,12 +166,8 @@ bool BookSession::OpenBook(bool external)
     if (!state_.currentBookFile.isEmpty()) {
         loader_->setPartSize(settings_.partSize);
         loader_->setFastRead(settings_.fastRead);
-        bool loaded = false;
-        try {
-            loaded = loader_->LoadBookText();
-        } catch (...) {
-            loaded = false;
-        }
+        // A read failure reaches the caller, which clears the open state and reports it.
+        const bool loaded = loader_->LoadBookText();
         if (!loaded || host_.catalogueShown())
             state_.currentBookFile.clear();
     }

@@ -9,6 +9,7 @@
 #include "reader/BookFileBytes.h"
 #include "reader/BookParts.h"
 #include "util/Interaction.h"
+#include "util/LogCategories.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,7 +44,9 @@ public:
         try {
             if (ds_.bookmarkValid(row_))
                 ds_.gotoBookmark(row_);
-        } catch (...) {
+        } catch (const std::exception& e) {
+            // A destructor throws nothing: the cursor stays where the load left it.
+            qCInfo(util::lcReader) << "current row not kept:" << e.what();
         }
     }
     CurrentRowKept(const CurrentRowKept&) = delete;
@@ -99,8 +102,9 @@ void BookTextLoader::detectEncodingOnce(const QByteArray& bytes, bool rtf)
         return;
     try {
         table::editAndPost(catalogue_, [&] { catalogue_.setValue(field::Oem, detectOemCode(bytes, rtf)); });
-    } catch (...) {
+    } catch (const std::exception& e) {
         // Not stored: the text is shown as it is and the next load detects again.
+        qCInfo(util::lcReader) << "detected encoding not stored:" << e.what();
     }
 }
 

@@ -11,6 +11,7 @@
 #include "catalogue/Catalogue.h"
 #include "engines/table/Dataset.h"
 #include "util/Interaction.h"
+#include "util/LogCategories.h"
 
 #include <QAction>
 #include <cmath>
@@ -126,7 +127,9 @@ void OptionsCommands::switchFullScreen(QAction* item)
     if (row > 0) {
         try {
             ds.setRecNo(row);
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            // Going back to the row is a courtesy: the cursor stays where the switch left it.
+            qCInfo(util::lcApp) << "full screen: row not restored:" << e.what();
         }
     }
 }
