@@ -6,13 +6,14 @@
 #include "app/CommandBinding.h"
 #include "app/PropertiesPanel.h"
 #include "app/TFormBook.h"
-#include "app/TFormBookHosts.h"
+#include "app/hosts/WindowHosts.h"
 #include "app/alarm/AlarmClock.h"
 #include "app/help/HelpCommands.h"
 #include "app/options/OptionsCommands.h"
 #include "app/tray/TrayMode.h"
 #include "catalogue/CatalogueCommands.h"
 #include "catalogue/CatalogueViewCommands.h"
+#include "catalogue/FilterCommands.h"
 #include "catalogue/GroupCommands.h"
 #include "catalogue/ReadingDateCommands.h"
 #include "exchange/ExchangeCommands.h"
@@ -33,22 +34,34 @@ namespace folianto::app {
 
 void TFormBook::createCommands()
 {
-    Hosts& host = *hosts_;
-    catalogueCommands_ = std::make_unique<catalogue::CatalogueCommands>(*catalogue_, catalogue::CatalogueControls{*ui_.dbg, *ui_.cb}, host);
+    WindowHosts& hosts = *hosts_;
+    catalogue::Catalogue& cat = *catalogue_;
+    catalogueCommands_ = std::make_unique<catalogue::CatalogueCommands>(cat, catalogue::CatalogueControls{*ui_.dbg, *ui_.cb},
+                                                                        hosts.catalogueCommands);
     const catalogue::FilterItems filterItems{*command(QStringLiteral("mpFilter")), *command(QStringLiteral("mpFiltGroup")),
                                              *command(QStringLiteral("mFilter"))};
     viewCommands_ = std::make_unique<catalogue::CatalogueViewCommands>(
-        *catalogue_, catalogue::CatalogueViewControls{*ui_.dbg, filterItems, catalogueCommands_->topicCache()}, host);
-    groupCommands_ = std::make_unique<catalogue::GroupCommands>(*catalogue_, *ui_.dbg, host);
-    readingDates_ = std::make_unique<catalogue::ReadingDateCommands>(*catalogue_);
-    alarm_ = std::make_unique<AlarmClock>(*ui_.tim, host);
-    options_ = std::make_unique<OptionsCommands>(*catalogue_, menus_, host, *alarm_, services_.removeTraces);
-    exchange_ = std::make_unique<exchange::ExchangeCommands>(host);
-    imports_ = std::make_unique<exchange::ImportCommands>(host);
-    files_ = std::make_unique<fileops::FileCommands>(host);
-    readerCommands_ = std::make_unique<reader::ReaderCommands>(*catalogue_, host);
+        cat, catalogue::CatalogueViewControls{*ui_.dbg, filterItems, catalogueCommands_->topicCache()},
+        hosts.catalogueCommands);
+    QTableView* grid = ui_.dbg;
+    groupCommands_ = std::make_unique<catalogue::GroupCommands>(
+        cat, [grid, &cat] { return catalogue::selectedFieldOf(*grid, cat.Ds()); }, hosts.catalogueCommands);
+    readingDates_ = std::make_unique<catalogue::ReadingDateCommands>(cat, [this] { UpdateViewState(); });
+    alarm_ = std::make_unique<AlarmClock>(*ui_.tim, hosts.alarm);
+    options_ = std::make_unique<OptionsCommands>(cat, menus_, hosts.options, *alarm_, services_.removeTraces);
+    exchange_ = std::make_unique<exchange::ExchangeCommands>(cat, hosts.exchange);
+    imports_ = std::make_unique<exchange::ImportCommands>(cat, hosts.exchange);
+    files_ = std::make_unique<fileops::FileCommands>(cat, hosts.fileops);
+    readerCommands_ = std::make_unique<reader::ReaderCommands>(cat, hosts.reader);
     tray_ = std::make_unique<TrayMode>(*this, [this] { focusFrontView(); });
-    help_ = std::make_unique<HelpCommands>(static_cast<OptionsCommandsHost&>(host));
+    help_ = std::make_unique<HelpCommands>(hosts.window);
+    // What the hosts reach of the command objects made after them.
+    catalogue::CatalogueCommands& cards = *catalogueCommands_;
+    hosts.catalogue.setTopicCacheClear([&cards] { cards.clearTopicCache(); });
+    hosts.reader.setBookCardEditor([&cards] { cards.ShowBookCard(false); });
+    hosts.exchange.setBookAdder([&cards](const QString& path) { cards.ShowBookCard(true, path); });
+    OptionsCommands& options = *options_;
+    hosts.files.setPasswordSource([&options] { return options.archivePassword(); });
     // Word and HTML books through LibreOffice; the window is repainted while it works.
     reader::LibreOfficeSettings office;
     office.whileWaiting = [this] { repaint(); };

@@ -211,6 +211,9 @@ void TFormBook::buildStatusBar()
         sb->addWidget(panel);
         ui_.sb.append(panel);
     }
+    ui_.sbMessage = new QLabel(sb);
+    ui_.sbMessage->setObjectName(QStringLiteral("SbMessage"));
+    sb->addWidget(ui_.sbMessage, 1);
     ui_.sb[0]->setText(QStringLiteral("В каталоге:"));
     ui_.sb[2]->setText(QStringLiteral("Открыта книга:"));
 }

@@ -389,6 +389,18 @@ void Catalogue::recomputeFileCheck()
     }
 }
 
+void Catalogue::topicsChanged()
+{
+    host_.clearTopicCache();
+}
+
+void Catalogue::dropFilter()
+{
+    ds_.setFiltered(false);
+    ds_.setFilterText({});
+    host_.resetFilterCommands();
+}
+
 void Catalogue::setCaseSensitive(bool on)
 {
     try {

@@ -135,7 +135,7 @@ void CatalogueCommands::mEditClick()
 
 void CatalogueCommands::mDeleteClick()
 {
-    util::runCommand([this] { DeleteCurrentRow(catalogue_); });
+    util::runCommand([this] { DeleteCurrentRow(catalogue_, host_); });
     host_.UpdateViewState();
 }
 

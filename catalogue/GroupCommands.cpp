@@ -122,17 +122,10 @@ QString GroupCommands::replaceCaption(const QString& old) { return QStringLitera
 QString GroupCommands::replacePrompt() { return QStringLiteral("во всех строках данного поля на новое значение:"); }
 QString GroupCommands::unreadQuestion() { return QStringLiteral("Удалить отметки о чтении (позицию, процент, даты) ?"); }
 
-GroupCommands::GroupCommands(Catalogue& catalogue, QTableView& grid, CatalogueCommandsHost& host)
-    : catalogue_(catalogue), grid_(grid), host_(host)
+GroupCommands::GroupCommands(Catalogue& catalogue, std::function<QString()> selectedField,
+                             CatalogueCommandsHost& host)
+    : catalogue_(catalogue), selectedField_(std::move(selectedField)), host_(host)
 {
-}
-
-void GroupCommands::switchFilterOff()
-{
-    table::Dataset& ds = catalogue_.Ds();
-    ds.setFiltered(false);
-    ds.setFilterText({});
-    catalogue_.host().resetFilterCommands();
 }
 
 void GroupCommands::mpGroupDeleteClick() { groupOperation(GroupOp::DeleteRows); }
@@ -203,13 +196,13 @@ void GroupCommands::changeView(GroupOp op, const PathRewrite* paths)
     const std::vector<table::Bookmark> rows = viewRows(ds);
     const std::unique_ptr<table::Dataset> cursor = ds.clone();
 
-    BulkChange bulk(catalogue_);
+    BulkChange bulk(catalogue_, host_);
     {
         ReturnToRow back(ds);
         switch (op) {
         case GroupOp::DeleteRows:
             deleteEach(rows, *cursor, bulk);
-            switchFilterOff();
+            catalogue_.dropFilter();
             break;
         case GroupOp::ClearReading:
             changeEach(rows, *cursor, bulk, [](table::Dataset& row) { clearReadingTraces(row); });
@@ -234,7 +227,7 @@ void GroupCommands::mpReplaceClick()
         if (!catalogue_.finishEditOnRow())
             return;
         table::Dataset& ds = catalogue_.Ds();
-        const QString name = selectedFieldOf(grid_, ds);
+        const QString name = selectedField_();
         const int f = ds.fieldIndex(name);
         if (!isTextField(ds.fieldDef(f).type)) {
             util::interaction().message(textFieldsOnly());
@@ -260,7 +253,7 @@ void GroupCommands::mpReplaceClick()
         const std::unique_ptr<table::Dataset> cursor = ds.clone();
         const QVariant value = typed->isEmpty() ? QVariant() : QVariant(*typed);
 
-        BulkChange bulk(catalogue_);
+        BulkChange bulk(catalogue_, host_);
         {
             ReturnToRow back(ds);
             try {
@@ -271,7 +264,7 @@ void GroupCommands::mpReplaceClick()
             }
             // The filter kept only the rows that changed: it goes off.
             if (ds.filtered() && ds.recordCount() == 0)
-                switchFilterOff();
+                catalogue_.dropFilter();
         }
         bulk.finish();
     });

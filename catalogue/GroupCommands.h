@@ -6,8 +6,7 @@
 // bulk change with a single write at the end.
 
 #include <QString>
-
-class QTableView;
+#include <functional>
 
 namespace folianto::table {
 class Dataset;
@@ -21,7 +20,9 @@ struct PathRewrite;
 
 class GroupCommands {
 public:
-    GroupCommands(Catalogue& catalogue, QTableView& grid, CatalogueCommandsHost& host);
+    // `selectedField`: the field of the grid's selected column (what "За&менить значение
+    // поля..." replaces).
+    GroupCommands(Catalogue& catalogue, std::function<QString()> selectedField, CatalogueCommandsHost& host);
 
     // "&Удалить записи...": deletes the rows.
     void mpGroupDeleteClick();
@@ -54,10 +55,9 @@ private:
     void deleteAll();
     void changeView(GroupOp op, const PathRewrite* paths);
     bool askPathRewrite(const QString& folder, PathRewrite& out);
-    void switchFilterOff();
 
     Catalogue& catalogue_;
-    QTableView& grid_;
+    std::function<QString()> selectedField_;
     CatalogueCommandsHost& host_;
 };
 

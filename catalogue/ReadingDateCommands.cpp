@@ -8,7 +8,10 @@
 
 namespace folianto::catalogue {
 
-ReadingDateCommands::ReadingDateCommands(Catalogue& catalogue) : catalogue_(catalogue) {}
+ReadingDateCommands::ReadingDateCommands(Catalogue& catalogue, std::function<void()> updateViewState)
+    : catalogue_(catalogue), updateViewState_(std::move(updateViewState))
+{
+}
 
 void ReadingDateCommands::ButFirstClick(int tag)
 {
@@ -32,7 +35,8 @@ void ReadingDateCommands::ButFirstClick(int tag)
         // The row stays as it was; the picker has nothing to report.
         qCInfo(util::lcCatalogue) << "reading date not set:" << e.what();
     }
-    catalogue_.host().UpdateViewState();
+    if (updateViewState_)
+        updateViewState_();
 }
 
 } // namespace folianto::catalogue

@@ -7,13 +7,17 @@
 
 #include <QString>
 
+namespace folianto::catalogue {
+class Catalogue;
+}
+
 namespace folianto::fileops {
 
 class FileCommandsHost;
 
 class FileCommands {
 public:
-    explicit FileCommands(FileCommandsHost& host) : host_(host) {}
+    FileCommands(catalogue::Catalogue& catalogue, FileCommandsHost& host) : catalogue_(catalogue), host_(host) {}
 
     // "&Открыть папку": the folder of the stored link, opened by the desktop when it exists.
     void mpOpenFolderClick();
@@ -46,6 +50,7 @@ private:
     void rename(const QString& source);
     void remove(const QString& source);
 
+    catalogue::Catalogue& catalogue_;
     FileCommandsHost& host_;
 };
 

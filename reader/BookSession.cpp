@@ -76,7 +76,7 @@ void BookSession::mOpenbookClick(bool external)
         if (ds.asString(field::Cur) == mark::OpenBook) {
             host_.showBookView();
             views_.focusViewInUse();
-            host_.updateViewState();
+            host_.UpdateViewState();
             return;
         }
         CloseBook(false);
@@ -97,7 +97,7 @@ void BookSession::mOpenbookClick(bool external)
             // cleared when the catalogue is next opened.
             qCInfo(util::lcReader) << "open failed and the row mark stays:" << e.what();
         }
-        host_.updateViewState();
+        host_.UpdateViewState();
         throw;
     }
     if (!opened) {
@@ -107,7 +107,7 @@ void BookSession::mOpenbookClick(bool external)
         setMark(mark::OpenBook);
         host_.setOpenBookTitle(ds.asString(field::BookName));
     }
-    host_.updateViewState();
+    host_.UpdateViewState();
 }
 
 bool BookSession::openedExternally() const
@@ -293,7 +293,7 @@ void BookSession::CloseBook(bool atEnd)
         if (host_.shuttingDown())
             util::ClearFolder(work); // an empty or missing work folder is left alone
         else
-            host_.updateViewState();
+            host_.UpdateViewState();
         return;
     }
 
@@ -309,7 +309,7 @@ void BookSession::CloseBook(bool atEnd)
     finishClose();
     emptyPanels();
     if (!host_.shuttingDown())
-        host_.updateViewState();
+        host_.UpdateViewState();
     if (failure)
         std::rethrow_exception(failure);
 }
@@ -323,7 +323,7 @@ void BookSession::mCloseBookClick(bool atEnd)
         failure = std::current_exception();
     }
     host_.showCatalogueView();
-    host_.updateViewState();
+    host_.UpdateViewState();
     if (failure)
         std::rethrow_exception(failure);
 }

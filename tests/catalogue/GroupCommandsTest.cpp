@@ -167,7 +167,7 @@ protected:
     QString replaceAuthorOfB(bool filtered, const QString& typed);
 
     FakeCatalogueCommandsHost groupHost;
-    GroupCommands group{cat, grid, groupHost};
+    GroupCommands group{cat, [this] { return catalogue::selectedFieldOf(grid, cat.Ds()); }, groupHost};
 };
 
 TEST_F(GroupOperations, ReadingTracesGoFromEveryRowOfTheFilteredViewOnly)
