@@ -1,0 +1,210 @@
+#include "exchange/inpx/InpLines.h"
+
+#include <QList>
+#include <cstring>
+#include <vector>
+
+namespace folianto::exchange::inpx {
+
+namespace {
+
+constexpr char kSeparator = '\x04';
+
+bool isBlank(QByteArrayView line)
+{
+    for (const char c : line)
+        if (static_cast<unsigned char>(c) > ' ')
+            return false;
+    return true;
+}
+
+// A field's text: control characters (a stray CR among them) become blanks, blanks around it
+// are dropped.
+QString text(QByteArrayView bytes)
+{
+    QString s = QString::fromUtf8(bytes);
+    bool control = false;
+    for (const QChar c : std::as_const(s))
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F) {
+            control = true;
+            break;
+        }
+    if (control)
+        for (QChar& c : s)
+            if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+                c = u' ';
+    return s.trimmed();
+}
+
+QString simplifiedJoin(QStringView last, QStringView first)
+{
+    QString joined;
+    joined.reserve(last.size() + first.size() + 1);
+    joined.append(last).append(u' ').append(first);
+    return joined.simplified();
+}
+
+// "Last,First,Middle:" per author; an author without last and first name is left out.
+QStringList authorsOf(QByteArrayView field)
+{
+    QStringList out;
+    qsizetype from = 0;
+    while (from < field.size()) {
+        qsizetype to = field.indexOf(':', from);
+        if (to < 0)
+            to = field.size();
+        const QByteArrayView one = field.sliced(from, to - from);
+        const qsizetype comma = one.indexOf(',');
+        const QByteArrayView last = comma < 0 ? one : one.first(comma);
+        QByteArrayView first;
+        if (comma >= 0) {
+            const QByteArrayView rest = one.sliced(comma + 1);
+            const qsizetype comma2 = rest.indexOf(',');
+            first = comma2 < 0 ? rest : rest.first(comma2);
+        }
+        const QString name = simplifiedJoin(text(last), text(first));
+        if (!name.isEmpty())
+            out.append(name);
+        from = to + 1;
+    }
+    return out;
+}
+
+QString firstGenreOf(QByteArrayView field)
+{
+    qsizetype from = 0;
+    while (from < field.size()) {
+        qsizetype to = field.indexOf(':', from);
+        if (to < 0)
+            to = field.size();
+        const QString code = text(field.sliced(from, to - from));
+        if (!code.isEmpty())
+            return code;
+        from = to + 1;
+    }
+    return {};
+}
+
+qint64 numberOf(QByteArrayView field)
+{
+    bool ok = false;
+    const qint64 n = field.trimmed().toLongLong(&ok);
+    return ok && n >= 0 ? n : -1;
+}
+
+} // namespace
+
+bool isUtf8(QByteArrayView data)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(data.data());
+    const auto* end = p + data.size();
+    while (p < end) {
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        int more = 0;
+        unsigned min = 0;
+        unsigned cp = 0;
+        if (c >= 0xC2 && c <= 0xDF) {
+            more = 1, min = 0x80, cp = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            more = 2, min = 0x800, cp = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            more = 3, min = 0x10000, cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (end - p <= more)
+            return false;
+        for (int i = 1; i <= more; ++i) {
+            if ((p[i] & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (p[i] & 0x3F);
+        }
+        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        p += more + 1;
+    }
+    return true;
+}
+
+namespace {
+
+// Each line of the data without its line end.
+template <class Each>
+void eachLine(QByteArrayView data, Each each)
+{
+    qsizetype from = 0;
+    while (from < data.size()) {
+        const void* nl = std::memchr(data.data() + from, '\n', size_t(data.size() - from));
+        const qsizetype to = nl ? static_cast<const char*>(nl) - data.data() : data.size();
+        QByteArrayView line = data.sliced(from, to - from);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        each(line);
+        from = to + 1;
+    }
+}
+
+} // namespace
+
+int countInpLines(QByteArrayView data)
+{
+    int count = 0;
+    eachLine(data, [&](QByteArrayView line) {
+        if (!isBlank(line))
+            ++count;
+    });
+    return count;
+}
+
+void readInpLines(QByteArrayView data, const InpStructure& layout, const std::function<void(const InpBook&)>& book,
+                  const std::function<void()>& malformed)
+{
+    std::vector<QByteArrayView> fields;
+    fields.reserve(size_t(layout.columns) + 2);
+    const auto at = [&fields](int column) {
+        return column >= 0 && size_t(column) < fields.size() ? fields[size_t(column)] : QByteArrayView();
+    };
+    eachLine(data, [&](QByteArrayView line) {
+        if (isBlank(line))
+            return;
+        fields.clear();
+        qsizetype from = 0;
+        while (true) {
+            const qsizetype to = line.indexOf(kSeparator, from);
+            if (to < 0) {
+                fields.push_back(line.sliced(from));
+                break;
+            }
+            fields.push_back(line.sliced(from, to - from));
+            from = to + 1;
+        }
+        // The separator after the last field leaves one empty field behind.
+        if (fields.size() > 1 && isBlank(fields.back()))
+            fields.pop_back();
+
+        InpBook b;
+        b.file = text(at(layout.file));
+        if (fields.size() > size_t(layout.columns) || b.file.isEmpty()) {
+            if (malformed)
+                malformed();
+            return;
+        }
+        b.title = text(at(layout.title));
+        b.authors = authorsOf(at(layout.author));
+        b.genre = firstGenreOf(at(layout.genre));
+        b.series = text(at(layout.series));
+        const qint64 serno = numberOf(at(layout.serno));
+        b.serno = serno > 0 && serno <= 1000000000 ? int(serno) : 0;
+        b.ext = text(at(layout.ext));
+        b.size = numberOf(at(layout.size));
+        b.deleted = at(layout.del).trimmed() == "1";
+        b.folder = text(at(layout.folder));
+        book(b);
+    });
+}
+
+} // namespace folianto::exchange::inpx
