@@ -10,10 +10,11 @@ namespace {
 
 constexpr char kSeparator = '\x04';
 
+// Only blanks, tabs and carriage returns (a line of bare separators is not blank).
 bool isBlank(QByteArrayView line)
 {
     for (const char c : line)
-        if (static_cast<unsigned char>(c) > ' ')
+        if (c != ' ' && c != '\t' && c != '\r')
             return false;
     return true;
 }
