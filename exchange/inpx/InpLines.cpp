@@ -37,18 +37,12 @@ QString text(QByteArrayView bytes)
     return s.trimmed();
 }
 
-QString simplifiedJoin(QStringView last, QStringView first)
-{
-    QString joined;
-    joined.reserve(last.size() + first.size() + 1);
-    joined.append(last).append(u' ').append(first);
-    return joined.simplified();
-}
-
-// "Last,First,Middle:" per author; an author without last and first name is left out.
+// "Last,First,Middle:" per author, as "Last First"; an author without last and first name is
+// left out. The two parts are joined as bytes and decoded once.
 QStringList authorsOf(QByteArrayView field)
 {
     QStringList out;
+    QByteArray joined;
     qsizetype from = 0;
     while (from < field.size()) {
         qsizetype to = field.indexOf(':', from);
@@ -56,14 +50,16 @@ QStringList authorsOf(QByteArrayView field)
             to = field.size();
         const QByteArrayView one = field.sliced(from, to - from);
         const qsizetype comma = one.indexOf(',');
-        const QByteArrayView last = comma < 0 ? one : one.first(comma);
-        QByteArrayView first;
+        joined.resize(0);
+        joined.append(comma < 0 ? one : one.first(comma));
         if (comma >= 0) {
             const QByteArrayView rest = one.sliced(comma + 1);
             const qsizetype comma2 = rest.indexOf(',');
-            first = comma2 < 0 ? rest : rest.first(comma2);
+            joined.append(' ').append(comma2 < 0 ? rest : rest.first(comma2));
         }
-        const QString name = simplifiedJoin(text(last), text(first));
+        QString name = text(joined);
+        if (name.contains(u"  "))
+            name = name.simplified();
         if (!name.isEmpty())
             out.append(name);
         from = to + 1;
@@ -97,38 +93,7 @@ qint64 numberOf(QByteArrayView field)
 
 bool isUtf8(QByteArrayView data)
 {
-    const auto* p = reinterpret_cast<const unsigned char*>(data.data());
-    const auto* end = p + data.size();
-    while (p < end) {
-        const unsigned char c = *p;
-        if (c < 0x80) {
-            ++p;
-            continue;
-        }
-        int more = 0;
-        unsigned min = 0;
-        unsigned cp = 0;
-        if (c >= 0xC2 && c <= 0xDF) {
-            more = 1, min = 0x80, cp = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            more = 2, min = 0x800, cp = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            more = 3, min = 0x10000, cp = c & 0x07;
-        } else {
-            return false;
-        }
-        if (end - p <= more)
-            return false;
-        for (int i = 1; i <= more; ++i) {
-            if ((p[i] & 0xC0) != 0x80)
-                return false;
-            cp = (cp << 6) | (p[i] & 0x3F);
-        }
-        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        p += more + 1;
-    }
-    return true;
+    return data.isValidUtf8();
 }
 
 namespace {

@@ -82,11 +82,22 @@ public:
     InpxCounts run()
     {
         for (const InpList& list : index_.lists) {
-            const QString defaultArchive = archivePathFor(list.name + QStringLiteral(".zip"));
+            // The list's own archive, and the one a FOLDER named last, are looked up once.
+            const Target own = targetFor(archivePathFor(list.name + QStringLiteral(".zip")));
+            QString lastFolder;
+            Target named;
             readInpLines(
                 list.data, index_.layout,
                 [&](const InpBook& b) {
-                    add(b, defaultArchive);
+                    if (b.folder.isEmpty()) {
+                        add(b, own);
+                    } else {
+                        if (b.folder != lastFolder || !named.archive) {
+                            lastFolder = b.folder;
+                            named = targetFor(archivePathFor(b.folder));
+                        }
+                        add(b, named);
+                    }
                     sink_.step();
                 },
                 [&] {
@@ -152,24 +163,38 @@ private:
         return *it;
     }
 
-    void add(const InpBook& b, const QString& defaultArchive)
+    // Where the books of one archive go: its path, its directory and the members the
+    // catalogue links already. Empty for a path outside the library.
+    struct Target {
+        QString path;
+        const LibraryArchive* archive = nullptr;
+        QSet<int>* present = nullptr;
+    };
+
+    Target targetFor(const QString& path)
+    {
+        if (path.isEmpty())
+            return {};
+        return {path, &archiveAt(path), &present_[path]};
+    }
+
+    void add(const InpBook& b, const Target& target)
     {
         if (b.deleted && !options_.includeDeleted) {
             ++counts_.deletedSkipped;
             return;
         }
-        const QString archive = b.folder.isEmpty() ? defaultArchive : archivePathFor(b.folder);
-        if (archive.isEmpty()) {
+        if (!target.archive) {
             ++counts_.outsideLibrary;
             return;
         }
         const QString member = b.ext.isEmpty() ? b.file : b.file + u'.' + b.ext;
-        const int arc = archiveAt(archive).arcOf(member);
+        const int arc = target.archive->arcOf(member);
         if (arc < 0 || arc > kLargestArc) {
             ++counts_.notFound;
             return;
         }
-        QSet<int>& inArchive = present_[archive];
+        QSet<int>& inArchive = *target.present;
         if (inArchive.contains(arc)) {
             ++counts_.alreadyThere;
             return;
@@ -186,7 +211,7 @@ private:
             ds_.setText(fComment_, seriesComment(b));
         if (b.size >= 0 && b.size <= std::numeric_limits<qint32>::max())
             ds_.setValue(fSize_, int(b.size));
-        ds_.setText(fFile_, archive);
+        ds_.setText(fFile_, target.path);
         ds_.setValue(fArc_, arc);
         if (!readerShows(b.ext))
             ds_.setText(fAlter_, catalogue::alter::External);
@@ -203,7 +228,8 @@ private:
     const QString library_;
     const int fTitle_, fAuthor_, fTopic_, fComment_, fSize_, fFile_, fArc_, fAlter_;
     const int authorWidth_;
-    QHash<QString, QSet<int>> present_;
+    // Node-based maps: a Target keeps pointers into them while others are added.
+    std::unordered_map<QString, QSet<int>> present_;
     std::unordered_map<QString, std::unique_ptr<LibraryArchive>> archives_;
     QHash<QString, QString> topics_;
     InpxCounts counts_;

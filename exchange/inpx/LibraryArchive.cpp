@@ -3,11 +3,32 @@
 #include "engines/archive/Vzp.h"
 
 #include <QFileInfo>
+#include <cstdlib>
 
 namespace folianto::exchange::inpx {
 
+namespace {
+
+// libzip converts each entry's DOS time through mktime, and without TZ the C library looks at
+// /etc/localtime again for every call: 5,000 file checks per archive. Naming that same default
+// zone once lets it keep what it read.
+void keepLocalTimeZone()
+{
+#ifdef __linux__
+    static const bool once = [] {
+        if (!std::getenv("TZ"))
+            setenv("TZ", ":/etc/localtime", 0);
+        return true;
+    }();
+    (void)once;
+#endif
+}
+
+} // namespace
+
 LibraryArchive::LibraryArchive(const QString& path)
 {
+    keepLocalTimeZone();
     if (!QFileInfo(path).isFile())
         return;
     archive::Vzp zip;
