@@ -23,8 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     int seen = 0;
     readInpLines(
         lines, layout,
-        [&](const InpBook& b) {
+        [&](const InpLine& line) {
             ++seen;
+            const InpBook b = line.book();
             if (b.file.isEmpty() || b.serno < 0)
                 __builtin_trap();
         },

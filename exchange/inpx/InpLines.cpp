@@ -126,14 +126,36 @@ int countInpLines(QByteArrayView data)
     return count;
 }
 
-void readInpLines(QByteArrayView data, const InpStructure& layout, const std::function<void(const InpBook&)>& book,
+QByteArrayView InpLine::at(int column) const
+{
+    return column >= 0 && size_t(column) < fields_->size() ? (*fields_)[size_t(column)] : QByteArrayView();
+}
+
+InpBook InpLine::book() const
+{
+    InpBook b;
+    b.file = file;
+    b.ext = ext;
+    b.folder = folder;
+    b.deleted = deleted;
+    b.title = text(at(layout_->title));
+    b.authors = authorsOf(at(layout_->author));
+    b.genre = firstGenreOf(at(layout_->genre));
+    b.series = text(at(layout_->series));
+    const qint64 serno = numberOf(at(layout_->serno));
+    b.serno = serno > 0 && serno <= 1000000000 ? int(serno) : 0;
+    b.size = numberOf(at(layout_->size));
+    return b;
+}
+
+void readInpLines(QByteArrayView data, const InpStructure& layout, const std::function<void(const InpLine&)>& book,
                   const std::function<void()>& malformed)
 {
     std::vector<QByteArrayView> fields;
     fields.reserve(size_t(layout.columns) + 2);
-    const auto at = [&fields](int column) {
-        return column >= 0 && size_t(column) < fields.size() ? fields[size_t(column)] : QByteArrayView();
-    };
+    InpLine current;
+    current.layout_ = &layout;
+    current.fields_ = &fields;
     eachLine(data, [&](QByteArrayView line) {
         if (isBlank(line))
             return;
@@ -152,24 +174,16 @@ void readInpLines(QByteArrayView data, const InpStructure& layout, const std::fu
         if (fields.size() > 1 && isBlank(fields.back()))
             fields.pop_back();
 
-        InpBook b;
-        b.file = text(at(layout.file));
-        if (fields.size() > size_t(layout.columns) || b.file.isEmpty()) {
+        current.file = text(current.at(layout.file));
+        if (fields.size() > size_t(layout.columns) || current.file.isEmpty()) {
             if (malformed)
                 malformed();
             return;
         }
-        b.title = text(at(layout.title));
-        b.authors = authorsOf(at(layout.author));
-        b.genre = firstGenreOf(at(layout.genre));
-        b.series = text(at(layout.series));
-        const qint64 serno = numberOf(at(layout.serno));
-        b.serno = serno > 0 && serno <= 1000000000 ? int(serno) : 0;
-        b.ext = text(at(layout.ext));
-        b.size = numberOf(at(layout.size));
-        b.deleted = at(layout.del).trimmed() == "1";
-        b.folder = text(at(layout.folder));
-        book(b);
+        current.ext = text(current.at(layout.ext));
+        current.deleted = current.at(layout.del).trimmed() == "1";
+        current.folder = text(current.at(layout.folder));
+        book(current);
     });
 }
 

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 namespace folianto::exchange::inpx {
 
@@ -32,9 +33,28 @@ bool isUtf8(QByteArrayView data);
 // The number of lines that are not blank: the books of the list, malformed ones included.
 int countInpLines(QByteArrayView data);
 
-// Calls `book` for every well-formed book line and `malformed` (when given) for every other
+// One well-formed book line: where its book lies is read at once, the rest is decoded only
+// when asked for (a book already in the catalogue never needs it).
+class InpLine {
+public:
+    QString file;
+    QString ext;
+    QString folder;
+    bool deleted = false;
+
+    InpBook book() const; // every field
+
+private:
+    friend void readInpLines(QByteArrayView, const InpStructure&, const std::function<void(const InpLine&)>&,
+                             const std::function<void()>&);
+    QByteArrayView at(int column) const;
+    const InpStructure* layout_ = nullptr;
+    const std::vector<QByteArrayView>* fields_ = nullptr;
+};
+
+// Calls `line` for every well-formed book line and `malformed` (when given) for every other
 // line that is not blank; both in the order of the list.
-void readInpLines(QByteArrayView data, const InpStructure& layout, const std::function<void(const InpBook&)>& book,
+void readInpLines(QByteArrayView data, const InpStructure& layout, const std::function<void(const InpLine&)>& line,
                   const std::function<void()>& malformed = nullptr);
 
 } // namespace folianto::exchange::inpx

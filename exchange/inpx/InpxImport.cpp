@@ -88,15 +88,15 @@ public:
             Target named;
             readInpLines(
                 list.data, index_.layout,
-                [&](const InpBook& b) {
-                    if (b.folder.isEmpty()) {
-                        add(b, own);
+                [&](const InpLine& line) {
+                    if (line.folder.isEmpty()) {
+                        add(line, own);
                     } else {
-                        if (b.folder != lastFolder || !named.archive) {
-                            lastFolder = b.folder;
-                            named = targetFor(archivePathFor(b.folder));
+                        if (line.folder != lastFolder || !named.archive) {
+                            lastFolder = line.folder;
+                            named = targetFor(archivePathFor(line.folder));
                         }
-                        add(b, named);
+                        add(line, named);
                     }
                     sink_.step();
                 },
@@ -178,9 +178,9 @@ private:
         return {path, &archiveAt(path), &present_[path]};
     }
 
-    void add(const InpBook& b, const Target& target)
+    void add(const InpLine& line, const Target& target)
     {
-        if (b.deleted && !options_.includeDeleted) {
+        if (line.deleted && !options_.includeDeleted) {
             ++counts_.deletedSkipped;
             return;
         }
@@ -188,7 +188,7 @@ private:
             ++counts_.outsideLibrary;
             return;
         }
-        const QString member = b.ext.isEmpty() ? b.file : b.file + u'.' + b.ext;
+        const QString member = line.ext.isEmpty() ? line.file : line.file + u'.' + line.ext;
         const int arc = target.archive->arcOf(member);
         if (arc < 0 || arc > kLargestArc) {
             ++counts_.notFound;
@@ -200,6 +200,7 @@ private:
             return;
         }
 
+        const InpBook b = line.book();
         ds_.append();
         if (!b.title.isEmpty())
             ds_.setText(fTitle_, b.title);

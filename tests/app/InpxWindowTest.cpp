@@ -15,6 +15,7 @@ using InpxWindow = BookCardTest;
 
 TEST_F(InpxWindow, TheMenuItemImportsALibraryIntoTheOpenCatalogue)
 {
+    open({{QStringLiteral("Книга 1")}});
     const QList<QAction*> items = form->menus().menu(QStringLiteral("mImportData"))->actions();
     const qsizetype bbs = items.indexOf(form->command(QStringLiteral("mImportBBS")));
     ASSERT_GE(bbs, 0);
@@ -22,7 +23,6 @@ TEST_F(InpxWindow, TheMenuItemImportsALibraryIntoTheOpenCatalogue)
     EXPECT_EQ(items[bbs + 1]->objectName(), QStringLiteral("mImportInpx"));
     EXPECT_EQ(items[bbs + 1]->text(), QStringLiteral("Импорт из &INPX..."));
 
-    open({{QStringLiteral("Книга 1")}});
     InpxSpec spec;
     spec.lists = {{"fb2-000001.inp", InpBookLine().line()}};
     const QString index = dir.file(QStringLiteral("lib.inpx"));

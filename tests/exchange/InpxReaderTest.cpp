@@ -52,7 +52,7 @@ std::vector<InpBook> booksOf(const QByteArray& data, int* malformed = nullptr,
 {
     std::vector<InpBook> books;
     int bad = 0;
-    readInpLines(data, layout, [&](const InpBook& b) { books.push_back(b); }, [&] { ++bad; });
+    readInpLines(data, layout, [&](const InpLine& l) { books.push_back(l.book()); }, [&] { ++bad; });
     if (malformed)
         *malformed = bad;
     return books;
