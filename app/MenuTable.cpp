@@ -21,6 +21,7 @@ const MenuEntry kMainMenu[] = {
     {2, "mImportFolders", "Ф&айловый импорт...", nullptr},
     {2, "mImportBon", "Импорт из &каталога...", nullptr},
     {2, "mImportBBS", "Импорт из &BBS,ION...", nullptr},
+    {2, "mImportInpx", "Импорт из &INPX...", nullptr},
     kSeparator,
     {1, "mOpenbook", "&Открыть книгу", nullptr},
     {1, "m1Closebook", "&Закрыть книгу", nullptr},

@@ -19,6 +19,7 @@
 #include "exchange/ExchangeCommands.h"
 #include "exchange/FileDropTarget.h"
 #include "exchange/ImportCommands.h"
+#include "exchange/inpx/InpxCommands.h"
 #include "fileops/FileCommands.h"
 #include "reader/LibreOfficeConverter.h"
 #include "reader/ReaderCommands.h"
@@ -176,6 +177,7 @@ void TFormBook::bindCommands()
     bind({"mImportFolders"}, imports, &exchange::ImportCommands::mImportFoldersClick);
     bind({"mImportBon"}, imports, &exchange::ImportCommands::mImportBonClick);
     bind({"mImportBBS"}, imports, &exchange::ImportCommands::mImportBBSClick);
+    bind.each({"mImportInpx"}, [this](QAction*) { exchange::inpx::InpxCommands(*catalogue_, this).mImportInpxClick(); });
     new exchange::FileDropTarget(ui_.dbg->viewport(), [&imports](const QStringList& paths) { imports.WMDropFiles(paths); });
 
     // the book files
