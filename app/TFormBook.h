@@ -30,6 +30,9 @@ class ReaderCommands;
 namespace folianto::exchange {
 class ExchangeCommands;
 class ImportCommands;
+namespace inpx {
+class InpxCommands;
+}
 } // namespace folianto::exchange
 namespace folianto::fileops {
 class FileCommands;
@@ -182,6 +185,7 @@ private:
     std::unique_ptr<OptionsCommands> options_;
     std::unique_ptr<exchange::ExchangeCommands> exchange_;
     std::unique_ptr<exchange::ImportCommands> imports_;
+    std::unique_ptr<exchange::inpx::InpxCommands> inpx_;
     std::unique_ptr<fileops::FileCommands> files_;
     std::unique_ptr<reader::ReaderCommands> readerCommands_;
     std::unique_ptr<AlarmClock> alarm_;

@@ -52,6 +52,7 @@ void TFormBook::createCommands()
     options_ = std::make_unique<OptionsCommands>(cat, menus_, hosts.options, *alarm_, services_.removeTraces);
     exchange_ = std::make_unique<exchange::ExchangeCommands>(cat, hosts.exchange);
     imports_ = std::make_unique<exchange::ImportCommands>(cat, hosts.exchange);
+    inpx_ = std::make_unique<exchange::inpx::InpxCommands>(cat, hosts.window);
     files_ = std::make_unique<fileops::FileCommands>(cat, hosts.fileops);
     readerCommands_ = std::make_unique<reader::ReaderCommands>(cat, hosts.reader);
     tray_ = std::make_unique<TrayMode>(*this, [this] { focusFrontView(); });
@@ -177,7 +178,7 @@ void TFormBook::bindCommands()
     bind({"mImportFolders"}, imports, &exchange::ImportCommands::mImportFoldersClick);
     bind({"mImportBon"}, imports, &exchange::ImportCommands::mImportBonClick);
     bind({"mImportBBS"}, imports, &exchange::ImportCommands::mImportBBSClick);
-    bind.each({"mImportInpx"}, [this](QAction*) { exchange::inpx::InpxCommands(*catalogue_, this).mImportInpxClick(); });
+    bind({"mImportInpx"}, *inpx_, &exchange::inpx::InpxCommands::mImportInpxClick);
     new exchange::FileDropTarget(ui_.dbg->viewport(), [&imports](const QStringList& paths) { imports.WMDropFiles(paths); });
 
     // the book files

@@ -1,7 +1,7 @@
 #include "exchange/inpx/InpxCommands.h"
 
 #include "catalogue/Catalogue.h"
-#include "catalogue/CatalogueHost.h"
+#include "util/CommandHost.h"
 #include "engines/table/TableError.h"
 #include "exchange/ImportSink.h"
 #include "exchange/inpx/InpxPage.h"
@@ -64,7 +64,7 @@ void InpxCommands::mImportInpxClick()
     values.collection = index.collection;
     values.version = index.version;
     values.books = index.bookCount;
-    const std::optional<InpxPage::Values> chosen = util::runPageDialog<InpxPage>(dialogParent_, values);
+    const std::optional<InpxPage::Values> chosen = util::runPageDialog<InpxPage>(host_.dialogParent(), values);
     if (!chosen)
         return;
 
@@ -73,16 +73,16 @@ void InpxCommands::mImportInpxClick()
     options.includeDeleted = chosen->includeDeleted;
     InpxCounts counts;
     try {
-        BulkSink sink(catalogue_, index.bookCount);
+        BulkSink sink(catalogue_, host_, index.bookCount);
         counts = importInpx(index, options, sink);
         sink.finish();
     } catch (const table::TableError& e) {
-        catalogue_.host().clearTopicCache();
+        catalogue_.topicsChanged();
         interaction().showError(e.message());
         return;
     }
-    catalogue_.host().clearTopicCache();
-    catalogue_.host().UpdateViewState();
+    catalogue_.topicsChanged();
+    host_.UpdateViewState();
     interaction().message(doneText(counts));
 }
 

@@ -8,21 +8,18 @@
 
 #include <QString>
 
-class QWidget;
-
 namespace folianto::catalogue {
 class Catalogue;
+}
+namespace folianto::util {
+class CommandHost;
 }
 
 namespace folianto::exchange::inpx {
 
 class InpxCommands {
 public:
-    // `dialogParent` carries the command's dialogs.
-    InpxCommands(catalogue::Catalogue& catalogue, QWidget* dialogParent)
-        : catalogue_(catalogue), dialogParent_(dialogParent)
-    {
-    }
+    InpxCommands(catalogue::Catalogue& catalogue, util::CommandHost& host) : catalogue_(catalogue), host_(host) {}
 
     static QString openTitle();    // "Импорт из INPX-индекса"
     static QString libraryTitle(); // "Выберите папку библиотеки с архивами книг"
@@ -34,7 +31,7 @@ public:
 
 private:
     catalogue::Catalogue& catalogue_;
-    QWidget* dialogParent_;
+    util::CommandHost& host_;
 };
 
 } // namespace folianto::exchange::inpx

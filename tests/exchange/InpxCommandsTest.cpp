@@ -42,7 +42,7 @@ protected:
         return path;
     }
 
-    InpxCommands inpx{host.cat, nullptr};
+    InpxCommands inpx{host.cat, host};
 };
 
 TEST_F(InpxCommand, ImportsTheBooksAndTellsTheCounts)
