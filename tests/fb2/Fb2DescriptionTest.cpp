@@ -66,6 +66,15 @@ TEST(Fb2Description, GenreCodesOfTheListAreNamedOthersStayAsWritten)
         {"sf_fantasy", QStringLiteral("Фэнтези")},
         {" PROSE_RUS_CLASSIC\n", QStringLiteral("Русская классическая проза")},
         {"det_irony", QStringLiteral("Иронический детектив")},
+        // Codes of the extended lists that library collections use.
+        {"love_sf", QStringLiteral("Любовная фантастика")},
+        {"prose_military", QStringLiteral("Проза о войне")},
+        {"sci_transport", QStringLiteral("Транспорт и авиация")},
+        {"foreign_prose", QStringLiteral("Зарубежная проза")},
+        {"love", QStringLiteral("Любовные романы")},
+        {"other", QStringLiteral("Прочее")},
+        {"sf_postapocalyptic", QStringLiteral("Постапокалипсис")},
+        {"Popadanec", QStringLiteral("Попаданцы")},
         {"my_own_shelf", QStringLiteral("my_own_shelf")},
         {"Проза", QStringLiteral("Проза")},
     };
