@@ -126,8 +126,8 @@ void BookTextLoader::showPlainOrRtf(ByteRange range, qint64 fileSize, bool rtf)
     const QString code = catalogue_.asString(field::Oem);
     shown_ = ShownPart{range.offset, std::nullopt};
     if (isUnicodeCode(code) && !rtf) {
-        const QByteArray head = range.offset == 0 ? bytes.first(std::min<qsizetype>(bytes.size(), 4))
-                                                  : readBookBytes(state_.currentBookFile, {0, 4});
+        const QByteArray head = range.offset == 0 ? bytes.first(std::min<qsizetype>(bytes.size(), kUnicodeHead))
+                                                  : readBookBytes(state_.currentBookFile, {0, kUnicodeHead});
         UnicodePart part = decodeUnicodePart(bytes, range.offset, partLength, head);
         bytes = QByteArray(); // the decoded text replaces the bytes
         shown_ = std::move(part.shown);
