@@ -266,11 +266,16 @@ qsizetype Fb2Mender::markup(QStringView in, qsizetype i, bool last, QString& out
         return pastBrokenTag(in, i);
     }
     if (next == u'?') {
-        const QStringView window = rest.first(std::min(rest.size(), kLongestTag));
-        const qsizetype close = window.indexOf(u"?>");
-        if (close >= 0)
-            return i + close + 2; // processing instructions, the XML declaration among them, go
-        if (!last && rest.size() < kLongestTag)
+        // Processing instructions, the XML declaration among them, go up to their "?>"; one
+        // that meets a "<" or a bare ">" first is a broken tag (and the search stays short).
+        const qsizetype end = std::min(n, i + kLongestTag);
+        for (qsizetype k = i + 2; k < end; ++k) {
+            if (in[k] == u'<')
+                return k;
+            if (in[k] == u'>')
+                return k + 1;
+        }
+        if (!last && end == n && n - i < kLongestTag)
             return kHold;
         return pastBrokenTag(in, i);
     }
