@@ -13,9 +13,9 @@ namespace {
 constexpr qint64 kSampleSize = 3000;
 constexpr qint64 kUnicodeSampleSize = 4096;
 // How far an ASCII head (a licence, an English preface, markup) is looked past for the first
-// bytes that tell UTF-8 from the code pages; reading and scanning this much stays well under a
-// millisecond.
-constexpr qint64 kLongestAsciiHead = 1 << 20;
+// bytes that tell UTF-8 from the code pages; reading and scanning this much takes a fraction of
+// a millisecond.
+constexpr qint64 kLongestAsciiHead = 256 * 1024;
 
 qsizetype firstNonAscii(QByteArrayView bytes)
 {
