@@ -53,8 +53,8 @@ char16_t htmlEntity(QStringView name)
 }
 
 // Where a tag that cannot be read ends: after the first ">", or before a "<" that comes first.
-// Without either, only the "<" goes.
-qsizetype pastBrokenTag(QStringView in, qsizetype i)
+// Without either, only the "<" goes (once the text is known to have neither so near).
+qsizetype pastBrokenTag(QStringView in, qsizetype i, bool last)
 {
     const qsizetype end = std::min(in.size(), i + 1 + Fb2Mender::kLongestTag);
     for (qsizetype k = i + 1; k < end; ++k) {
@@ -63,7 +63,7 @@ qsizetype pastBrokenTag(QStringView in, qsizetype i)
         if (in[k] == u'<')
             return k;
     }
-    return i + 1;
+    return !last && end == in.size() ? kHold : i + 1;
 }
 
 // Resolves or escapes the reference at in[i] == '&' into `out`; the index after it, or kHold.
@@ -263,7 +263,7 @@ qsizetype Fb2Mender::markup(QStringView in, qsizetype i, bool last, QString& out
             if (!last && rest.size() < marker.size() && QStringView(marker).startsWith(rest))
                 return kHold;
         }
-        return pastBrokenTag(in, i);
+        return pastBrokenTag(in, i, last);
     }
     if (next == u'?') {
         // Processing instructions, the XML declaration among them, go up to their "?>"; one
@@ -277,7 +277,7 @@ qsizetype Fb2Mender::markup(QStringView in, qsizetype i, bool last, QString& out
         }
         if (!last && end == n && n - i < kLongestTag)
             return kHold;
-        return pastBrokenTag(in, i);
+        return pastBrokenTag(in, i, last);
     }
     if (next == u'/')
         return endTag(in, i, last, out);
@@ -300,7 +300,7 @@ qsizetype Fb2Mender::startTag(QStringView in, qsizetype i, bool last, QString& o
     for (; j < limit; ++j) {
         const QChar c = in[j];
         if (c == u'<')
-            return pastBrokenTag(in, i);
+            return pastBrokenTag(in, i, last);
         if (!quote.isNull()) {
             if (c == quote)
                 quote = QChar();
@@ -316,7 +316,7 @@ qsizetype Fb2Mender::startTag(QStringView in, qsizetype i, bool last, QString& o
             afterEquals = false;
     }
     if (j >= limit)
-        return j >= n && !last && n - i < kLongestTag ? kHold : pastBrokenTag(in, i);
+        return j >= n && !last && n - i < kLongestTag ? kHold : pastBrokenTag(in, i, last);
 
     const QStringView tag = in.sliced(i + 1, j - i - 1);
     qsizetype k = 0;
@@ -389,7 +389,7 @@ qsizetype Fb2Mender::endTag(QStringView in, qsizetype i, bool last, QString& out
     while (j < limit && in[j] != u'>' && in[j] != u'<')
         ++j;
     if (j >= limit)
-        return j >= n && !last && n - i < kLongestTag ? kHold : pastBrokenTag(in, i);
+        return j >= n && !last && n - i < kLongestTag ? kHold : pastBrokenTag(in, i, last);
     if (in[j] == u'<')
         return j;
     const QStringView name = in.sliced(i + 2, j - i - 2).trimmed();

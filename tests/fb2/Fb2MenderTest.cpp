@@ -67,6 +67,8 @@ const Case kCases[] = {
     {"unpaired surrogates go, pairs stay", QStringLiteral("<a>x") + QChar(0xD800) + QStringLiteral("y") + QChar(0xDC00)
                                                + QStringLiteral("\U0001F600</a>"),
      QStringLiteral("<a>xy\U0001F600</a>")},
+    {"a broken markup start at the end of a piece waits for the next",
+     QStringLiteral("<a>x<!\uFFFD-- y >z<!\uFFFDw</a>"), QStringLiteral("<a>xz</a>")},
     {"a truncated book is left open", QStringLiteral("<a><p>раз</p><p>два"), QStringLiteral("<a><p>раз</p><p>два")},
 };
 
