@@ -243,6 +243,12 @@ void BookCard::takeFb2Description(const QString& file)
         page_.DBEAuthor->setText(description->author);
     if (defaultTopic_.isEmpty() && !description->genre.isEmpty())
         page_.setTopicText(description->genre.left(ds_.fieldDef(ds_.fieldIndex(field::Topic)).size));
+    // The entry described, in the row for the entry list filled later and in the list shown now.
+    if (description->archiveEntry >= 0) {
+        ds_.setValue(field::Arc, description->archiveEntry);
+        if (description->archiveEntry < page_.CbArc->count())
+            page_.CbArc->setCurrentIndex(description->archiveEntry);
+    }
 }
 
 void BookCard::ButZipClick()

@@ -11,6 +11,7 @@
 namespace folianto::exchange {
 
 // Nothing when the file is neither a FictionBook nor a zip holding one among its first entries.
+// From a zip, the description's archiveEntry is the entry it was read from.
 std::optional<fb2::Fb2Description> readBookDescription(const QString& path);
 
 } // namespace folianto::exchange

@@ -37,7 +37,7 @@ void listFolder(const QString& folder, Visit visit)
 }
 
 // A FictionBook's (or a zipped one's) own title, author and first genre over the file's name, extension and
-// folder; the defaults the user set stay. Values are cut to their fields' widths.
+// folder, and a zipped one's entry; the defaults the user set stay. Values are cut to their fields' widths.
 void takeFb2Description(const QString& path, const FileDefaults& options, table::Dataset& ds)
 {
     const auto description = readBookDescription(path);
@@ -52,6 +52,9 @@ void takeFb2Description(const QString& path, const FileDefaults& options, table:
         put(field::Author, description->author);
     if (options.topic.isEmpty())
         put(field::Topic, description->genre);
+    // A zip with more than the book (a readme first): the row opens the entry described.
+    if (description->archiveEntry >= 0)
+        ds.setValue(field::Arc, description->archiveEntry);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "catalogue/CatalogueRecord.h"
 #include "catalogue/WaitCursor.h"
+#include "reader/BookContent.h"
 #include "util/Clock.h"
 #include "util/FileSystem.h"
 #include "util/Interaction.h"
@@ -26,6 +27,11 @@ namespace alter = catalogue::alter;
 namespace {
 
 QString workFolderCreationFailure() { return QStringLiteral("Невозможно создать временную папку !"); }
+
+QString unshowableQuestion()
+{
+    return QStringLiteral("Программа не может показать файл этого вида. Открыть его внешней программой?");
+}
 
 bool sameFolder(const QString& a, const QString& b)
 {
@@ -159,6 +165,15 @@ bool BookSession::OpenBook(bool external)
             hourglass.reset();
             launchExternally();
         }
+        state_.currentBookFile.clear();
+        return false;
+    }
+
+    if (!state_.currentBookFile.isEmpty() && bookContentOfFile(state_.currentBookFile) == BookContent::Unshowable) {
+        // Never shown as bytes, nor its encoding guessed: the external program may show it.
+        hourglass.reset();
+        if (util::interaction().confirm(unshowableQuestion()))
+            launchExternally();
         state_.currentBookFile.clear();
         return false;
     }

@@ -130,8 +130,8 @@ void BookTextLoader::showPlainOrRtf(ByteRange range, qint64 fileSize, bool rtf)
     const QString code = catalogue_.asString(field::Oem);
     shown_ = ShownPart{range.offset, std::nullopt};
     if (isUnicodeCode(code) && !rtf) {
-        const QByteArray head = range.offset == 0 ? bytes.first(std::min<qsizetype>(bytes.size(), 4))
-                                                  : readBookBytes(state_.currentBookFile, {0, 4});
+        const QByteArray head = range.offset == 0 ? bytes.first(std::min<qsizetype>(bytes.size(), kUnicodeHead))
+                                                  : readBookBytes(state_.currentBookFile, {0, kUnicodeHead});
         UnicodePart part = decodeUnicodePart(bytes, range.offset, partLength, head);
         bytes = QByteArray(); // the decoded text replaces the bytes
         shown_ = std::move(part.shown);
@@ -142,15 +142,22 @@ void BookTextLoader::showPlainOrRtf(ByteRange range, qint64 fileSize, bool rtf)
     }
 }
 
-void BookTextLoader::showFb2()
+bool BookTextLoader::showFb2()
 {
     QFile file(state_.currentBookFile);
     if (!file.open(QIODevice::ReadOnly))
         throw BookReadError(QDir::toNativeSeparators(state_.currentBookFile) + QStringLiteral(": ") + file.errorString());
     fb2::RenderLimits limits;
     limits.imageWidth = views_.richView().pictureWidth();
-    // A damaged book shows as far as it could be read.
-    views_.showRichDocument([&](QTextDocument& doc) { fb2::readFb2Into(file, doc, limits); });
+    // A damaged book shows as far as it could be read; one that shows nothing gets a message.
+    bool empty = false;
+    views_.showRichDocument([&](QTextDocument& doc) {
+        fb2::readFb2Into(file, doc, limits);
+        empty = doc.isEmpty();
+    });
+    if (empty)
+        util::interaction().message(QStringLiteral("Текст книги прочитать не удалось: файл повреждён !"));
+    return !empty;
 }
 
 // The views count the decoded text's characters, line breaks included; shown_ turns them into
@@ -196,7 +203,8 @@ bool BookTextLoader::LoadBookText()
         shown_ = ShownPart{};
         if (fb2) {
             detectEncodingOnce({}, true); // the book declares its own encoding
-            showFb2();
+            if (!showFb2())
+                return false;
         } else {
             showPlainOrRtf(range, fileSize, rtf);
         }
