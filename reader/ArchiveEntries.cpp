@@ -1,5 +1,7 @@
 #include "reader/ArchiveExtract.h"
 
+#include "util/FileSystem.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -48,8 +50,8 @@ ArchiveEntries ListArchiveEntries(const QString& locatedFile, const ArchiveReque
 
 void ClearUnpackFolder(const QString& workFolder)
 {
-    if (workFolder.isEmpty())
-        return;
+    if (!util::IsPrivateFolder(workFolder))
+        return; // missing, or a link planted in its place: never cleared
     const QDir dir(workFolder);
     const QFileInfoList files = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QFileInfo& f : files)
