@@ -93,10 +93,11 @@ TEST_F(ZipExtract, TwoEntriesWithTheSameStoredNameAreToldApartByTheirNumber)
     file.close();
 
     EXPECT_EQ(listing(&ExtractFromZip, path), QStringList({u"x.txt"_qs, u"x.txt"_qs}));
-    EXPECT_EQ(extract(path, 1), work(u"x.txt"_qs));
-    EXPECT_EQ(TempDir::read(work(u"x.txt"_qs)), QByteArray("second copy"));
-    EXPECT_EQ(extract(path, 0), work(u"x.txt"_qs));
-    EXPECT_EQ(TempDir::read(work(u"x.txt"_qs)), QByteArray("first copy"));
+    const std::pair<int, QByteArray> asked[] = {{1, "second copy"}, {0, "first copy"}};
+    for (const auto& [arc, content] : asked) {
+        EXPECT_EQ(extract(path, arc), work(u"x.txt"_qs));
+        EXPECT_EQ(TempDir::read(work(u"x.txt"_qs)), content) << arc;
+    }
     EXPECT_TRUE(ui.prompts().empty());
 }
 
