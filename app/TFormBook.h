@@ -33,6 +33,9 @@ class ImportCommands;
 namespace folianto::fileops {
 class FileCommands;
 }
+namespace folianto::util {
+class WorkFolderLease;
+}
 
 namespace folianto::app {
 
@@ -51,6 +54,10 @@ public:
     // the program ends without showing the window.
     bool FormCreate(const StartupArguments& args);
     bool startupOk() const { return startupOk_; }
+    // The start found its catalogue held by a running copy and handed it over: nothing to show.
+    bool handedOver() const { return handedOver_; }
+    // A catalogue handed over by a later start: the window comes to the front with it open.
+    void takeHandedCatalogue(const QString& path);
     // The close request (FormCloseQuery): true when the window may close; by then the catalogue
     // is closed, the settings saved and the work folder cleared.
     bool FormCloseQuery();
@@ -140,6 +147,8 @@ private:
     void focusFrontView();
     void closeOpenBook();
     ViewStateInput viewStateInput() const;
+    // True when a running copy holds `catalogue` and took it over.
+    bool handOverToHolder(const QString& catalogue) const;
     QString chooseStartupCatalogue(const QString& argumentPath, const QString& recent,
                                    const QString& executableFolder) const;
     // binding (TFormBookBindings.cpp)
@@ -166,6 +175,7 @@ private:
     std::function<void(bool)> bookCloser_;
 
     bool startupOk_ = false;
+    bool handedOver_ = false;
     bool zipPacking_ = false;
     bool catalogueShown_ = false;
     bool shuttingDown_ = false;
@@ -173,6 +183,7 @@ private:
     bool titleClickGuard_ = false;
     bool syncingCursor_ = false;
     bool gridColumnsLive_ = false; // the header holds an applied column layout
+    std::unique_ptr<util::WorkFolderLease> workLease_; // this copy's own unpack folder
     QString workFolder_, rarScratchFile_, haProgramFile_;
     QString executableFolder_;
 
