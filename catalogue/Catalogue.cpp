@@ -121,7 +121,10 @@ bool Catalogue::SwitchCatalogue(const QString& path)
     // The new catalogue is locked before the old one is let go; one that another running copy
     // holds is not opened at all.
     std::unique_ptr<CatalogueLock> next;
-    if (!path.isEmpty()) {
+    // The open catalogue under another name (a link, another spelling) keeps the lock it has.
+    const bool sameFile = isOpen() && lock_ && !path.isEmpty()
+        && CatalogueLock::lockFileOf(path) == CatalogueLock::lockFileOf(fileName());
+    if (!path.isEmpty() && !sameFile) {
         next = std::make_unique<CatalogueLock>(path);
         if (next->outcome() == CatalogueLock::Outcome::HeldByOther) {
             util::interaction().message(heldElsewhereText(path), util::MessageKind::Warning);
@@ -137,7 +140,8 @@ bool Catalogue::SwitchCatalogue(const QString& path)
     }
     if (closeFailed)
         return false;
-    lock_ = std::move(next); // the old catalogue's lock goes, the new one's stays
+    if (!sameFile)
+        lock_ = std::move(next); // the old catalogue's lock goes, the new one's stays
     host_.setPositionText({});
     host_.setCatalogueCaption({});
     host_.clearTopicCache();

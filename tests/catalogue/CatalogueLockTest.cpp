@@ -125,6 +125,19 @@ TEST_F(CatalogueLocking, TwoNamesOfOneFileShareTheLock)
     EXPECT_FALSE(cat.SwitchCatalogue(link));
 }
 
+TEST_F(CatalogueLocking, TheOpenCatalogueReopenedUnderAnotherNameKeepsItsLock)
+{
+    const QString path = catalogue(QStringLiteral("books.bon"), QStringLiteral("Книга"));
+    const QString link = dir.file(QStringLiteral("link.bon"));
+    ASSERT_TRUE(QFile::link(path, link));
+    ASSERT_TRUE(cat.SwitchCatalogue(path));
+    ASSERT_TRUE(cat.SwitchCatalogue(link));
+    EXPECT_TRUE(cat.isOpen());
+    EXPECT_EQ(cat.fileName(), link);
+    EXPECT_EQ(CatalogueLock::holderOf(path), QCoreApplication::applicationPid());
+    EXPECT_TRUE(ui.prompts().empty());
+}
+
 TEST_F(CatalogueLocking, WriteLeftoversOfTheProgramsOwnPatternGoWhenTheCatalogueOpens)
 {
     const QString path = catalogue(QStringLiteral("books.bon"), QStringLiteral("Книга"));
