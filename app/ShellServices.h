@@ -24,6 +24,9 @@ struct ShellServices {
     // Asks, then removes the file type and the settings key (calling repaint first); true
     // when they were removed.
     std::function<bool(const std::function<void()>& repaint)> removeTraces;
+    // Hands a catalogue that the running copy `pid` holds over to it; true when it took it.
+    // Unset: nothing is handed over (the catalogue is then refused as held elsewhere).
+    std::function<bool(qint64 pid, const QString& catalogue)> handOver;
     // The HA extractor program; empty: folianto-ha beside the running executable.
     QString haProgram;
 };

@@ -28,6 +28,8 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QShortcut>
+#include "util/WorkFolderLease.h"
+
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTableView>

@@ -37,6 +37,9 @@ class InpxCommands;
 namespace folianto::fileops {
 class FileCommands;
 }
+namespace folianto::util {
+class WorkFolderLease;
+}
 
 namespace folianto::table {
 class DatasetModel;
@@ -63,6 +66,10 @@ public:
     // the program ends without showing the window.
     bool FormCreate(const StartupArguments& args);
     bool startupOk() const { return startupOk_; }
+    // The start found its catalogue held by a running copy and handed it over: nothing to show.
+    bool handedOver() const { return handedOver_; }
+    // A catalogue handed over by a later start: the window comes to the front with it open.
+    void takeHandedCatalogue(const QString& path);
     // The close request (FormCloseQuery): true when the window may close; by then the catalogue
     // is closed, the settings saved and the work folder cleared.
     bool FormCloseQuery();
@@ -167,6 +174,8 @@ private:
     void connectGridCursor();
     void bringCatalogueToFront();
     ViewStateInput viewStateInput() const;
+    // True when a running copy holds `catalogue` and took it over.
+    bool handOverToHolder(const QString& catalogue) const;
     QString chooseStartupCatalogue(const QString& argumentPath, const QString& recent,
                                    const QString& executableFolder) const;
     // binding (TFormBookBindings.cpp)
@@ -194,6 +203,7 @@ private:
     std::function<void(bool)> bookCloser_;
 
     bool startupOk_ = false;
+    bool handedOver_ = false;
     bool zipPacking_ = false;
     bool catalogueShown_ = false;
     bool shuttingDown_ = false;
@@ -201,6 +211,7 @@ private:
     bool titleClickGuard_ = false;
     bool syncingCursor_ = false;
     bool gridColumnsLive_ = false; // the header holds an applied column layout
+    std::unique_ptr<util::WorkFolderLease> workLease_; // this copy's own unpack folder
     QString workFolder_, rarScratchFile_, haProgramFile_;
     QString executableFolder_;
 

@@ -8,6 +8,7 @@
 #include "util/FileSystem.h"
 #include "util/Interaction.h"
 #include "util/Paths.h"
+#include "util/WorkFolderLease.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -25,9 +26,9 @@ bool TFormBook::FormCreate(const StartupArguments& args)
         bringCatalogueToFront();
         executableFolder_ = args.executableFolder;
 
-        // Paths of the work folder and its tool files; nothing is created here.
-        const QString temp = util::TempPath();
-        workFolder_ = temp.isEmpty() ? QString() : util::joinPath(temp, QStringLiteral("BOOKDATA"));
+        // This copy's own work folder (made on demand) and its tool files.
+        workLease_ = std::make_unique<util::WorkFolderLease>();
+        workFolder_ = workLease_->path();
         rarScratchFile_ = workFolder_.isEmpty() ? QString() : util::joinPath(workFolder_, QStringLiteral("~ur.tmp"));
         haProgramFile_ = workFolder_.isEmpty() ? QString() : util::joinPath(workFolder_, QStringLiteral("~hhh.exe"));
 
@@ -56,6 +57,10 @@ bool TFormBook::FormCreate(const StartupArguments& args)
         catalogue_->setCaseSensitive(menus_.action(QStringLiteral("mCase"))->isChecked());
 
         const QString chosen = chooseStartupCatalogue(argumentPath, recent, args.executableFolder);
+        if (!chosen.isEmpty() && handOverToHolder(chosen)) {
+            handedOver_ = true;
+            return false;
+        }
         if (!chosen.isEmpty())
             catalogue_->OpenCatalogue(chosen);
         UpdateViewState();

@@ -1,6 +1,7 @@
 // Program entry: the application, Qt's own Russian texts for the standard buttons, the main
 // window's start-up sequence, and the event loop only when that sequence ran to its end.
 
+#include "app/CopyHandOff.h"
 #include "app/DemoCatalogue.h"
 #include "app/TFormBook.h"
 #include "app/settings/QtSettingsStore.h"
@@ -44,6 +45,7 @@ app::ShellServices desktopServices(settings::QtSettingsStore& store)
         settings::XdgFileTypeRegistrar registrar;
         return settings::removeProgramTraces(registrar, store, fileTypeInfo(), repaint);
     };
+    services.handOver = [](qint64 pid, const QString& catalogue) { return app::handOverToRunningCopy(pid, catalogue); };
     services.loadSettings = [&store](settings::SettingsHost& host) { return settings::LoadSettings(store, host); };
     services.saveSettings = [&store](const settings::SettingsHost& host) {
         settings::SaveSettings(store, host);
@@ -72,9 +74,12 @@ int main(int argc, char** argv)
 
     settings::QtSettingsStore store;
     app::TFormBook form(desktopServices(store));
+    // Later starts on a catalogue this copy holds hand it over here.
+    app::CopyServer copies([&form](const QString& catalogue) { form.takeHandedCatalogue(catalogue); });
+    copies.listen();
     const app::StartupArguments startup{arguments, launchDirectory, QCoreApplication::applicationDirPath()};
     if (!form.FormCreate(startup))
-        return 1; // the window is never shown
+        return form.handedOver() ? 0 : 1; // the window is never shown
     form.show();
     return QApplication::exec();
 }

@@ -39,6 +39,30 @@ void BM_ShowPartInFastView(benchmark::State& state)
 }
 BENCHMARK(BM_ShowPartInFastView)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
 
+// The same million characters as one line without a blank or a line break (a damaged or
+// machine-made text): the views lay out one line in time that grows with the square of its
+// length, unless it is shown cut into pieces.
+void BM_ShowLongLine(benchmark::State& state)
+{
+    const bool fast = state.range(0) != 0;
+    const QString line = QString(1000000, QChar(u'ж'));
+    folianto::reader::ReadingViews views;
+    views.resize(700, 500);
+    views.show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        if (fast)
+            views.showFastText(line);
+        else
+            views.showRichText(line);
+        views.restorePosition(line.size() * 2 / 3);
+        views.viewInUse()->repaint();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(views.selectionStartPosition());
+    }
+}
+BENCHMARK(BM_ShowLongLine)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
 } // namespace
 
 int main(int argc, char** argv)

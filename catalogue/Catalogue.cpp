@@ -1,7 +1,9 @@
 #include "catalogue/Catalogue.h"
 
+#include "catalogue/CatalogueLock.h"
 #include "catalogue/CatalogueRecord.h"
 #include "catalogue/RememberedSort.h"
+#include "catalogue/WriteLeftovers.h"
 #include "catalogue/WaitCursor.h"
 #include "util/FileSystem.h"
 #include "util/Interaction.h"
@@ -64,6 +66,11 @@ Catalogue::~Catalogue()
 }
 
 QString Catalogue::accessErrorText() { return QStringLiteral("Ошибка обращения к каталогу!"); }
+QString Catalogue::heldElsewhereText(const QString& path)
+{
+    return QStringLiteral("Каталог ") + QDir::toNativeSeparators(path)
+        + QStringLiteral(" открыт в другой копии программы !");
+}
 QString Catalogue::noCatalogueInfoText() { return QStringLiteral("Откройте или создайте каталог"); }
 
 void Catalogue::wireEvents()
@@ -111,6 +118,19 @@ bool Catalogue::SwitchCatalogue(const QString& path)
 {
     if (isOpen() && path == fileName())
         return true;
+    // The new catalogue is locked before the old one is let go; one that another running copy
+    // holds is not opened at all.
+    std::unique_ptr<CatalogueLock> next;
+    // The open catalogue under another name (a link, another spelling) keeps the lock it has.
+    const bool sameFile = isOpen() && lock_ && !path.isEmpty()
+        && CatalogueLock::lockFileOf(path) == CatalogueLock::lockFileOf(fileName());
+    if (!path.isEmpty() && !sameFile) {
+        next = std::make_unique<CatalogueLock>(path);
+        if (next->outcome() == CatalogueLock::Outcome::HeldByOther) {
+            util::interaction().message(heldElsewhereText(path), util::MessageKind::Warning);
+            return false;
+        }
+    }
     host_.closeOpenBook();
     host_.resetFilterCommands();
     const bool closeFailed = isOpen() && !closeCurrent();
@@ -122,6 +142,8 @@ bool Catalogue::SwitchCatalogue(const QString& path)
     }
     if (closeFailed)
         return false;
+    if (!sameFile)
+        lock_ = std::move(next); // the old catalogue's lock goes, the new one's stays
     host_.setPositionText({});
     host_.setCatalogueCaption({});
     host_.clearTopicCache();
@@ -195,6 +217,8 @@ void Catalogue::openTable(const QString& path)
         SwitchCatalogue({});
     }
     if (isOpen()) {
+        if (lock_ && lock_->outcome() == CatalogueLock::Outcome::Taken)
+            RemoveWriteLeftovers(path); // no copy of the program is writing it: ours holds it
         clearLeftoverMarks();
         try {
             applyRememberedSort(ds_, host_.rememberedSort());

@@ -9,9 +9,12 @@
 
 #include <QString>
 #include <QVariant>
+#include <memory>
 #include <vector>
 
 namespace folianto::catalogue {
+
+class CatalogueLock;
 
 class Catalogue {
 public:
@@ -36,8 +39,9 @@ public:
     // first. Failures are reported to the user; afterwards a catalogue or none is open.
     void OpenCatalogue(const QString& path);
     // Closes the current catalogue (marking its current row and writing it) and opens `path`,
-    // or none when it is empty. False only when closing the current catalogue failed; then it
-    // stays open and nothing else changes.
+    // or none when it is empty. An open catalogue is locked (CatalogueLock). False when closing
+    // the current catalogue failed, or `path` is held by another running copy (which is said);
+    // then the current one stays open and nothing else changes.
     bool SwitchCatalogue(const QString& path);
     // Writes the whole table to its file; throws table::TableError when that fails (the file
     // then keeps its previous content).
@@ -71,6 +75,8 @@ public:
     QString lastCloseError() const { return lastCloseError_; }
 
     static QString accessErrorText();   // "Ошибка обращения к каталогу!"
+    // A catalogue that another running copy of the program holds is not opened.
+    static QString heldElsewhereText(const QString& path);
     static QString noCatalogueInfoText(); // `LabInfo` after a close
 
 private:
@@ -89,6 +95,7 @@ private:
     table::Dataset ds_;
     bool rowEventsOn_ = false;
     QString lastCloseError_;
+    std::unique_ptr<CatalogueLock> lock_; // held while the catalogue is open
     std::vector<QVariant> newRowValues_; // the pending new row as it was created
 };
 

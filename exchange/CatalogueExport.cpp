@@ -1,8 +1,17 @@
 #include "exchange/CatalogueExport.h"
 
 #include "exchange/ZipFile.h"
+#include "engines/table/TableError.h"
+
+#include <QDir>
 
 namespace folianto::exchange {
+
+QString zipFailedText(const QString& archive, const QString& reason)
+{
+    return QStringLiteral("Не удалось упаковать каталог в архив ") + QDir::toNativeSeparators(archive)
+        + QStringLiteral(": ") + reason;
+}
 
 bool runExport(const table::Dataset& view, const ExportRequest& request, const Progress& progress)
 {
@@ -16,8 +25,12 @@ bool runExport(const table::Dataset& view, const ExportRequest& request, const P
     case ExportType::Dbf:
         writeDbfTable(view, request.target, request.when, progress);
         return true;
-    case ExportType::Zip:
-        return ZipFile(request.catalogueFile, request.target, progress);
+    case ExportType::Zip: {
+        QString reason;
+        if (!ZipFile(request.catalogueFile, request.target, progress, &reason))
+            throw table::TableError(zipFailedText(request.target, reason));
+        return true;
+    }
     case ExportType::CsvUtf8:
         writeCsvUtf8(view, request.target, progress);
         return true;

@@ -20,9 +20,12 @@ struct ExportRequest {
 };
 
 // Runs the export over the view's rows. Throws table::TableError or dbf::DbfError with the
-// message for the user when a file cannot be written; returns false only when packing the
-// zip archive failed (which the program does not report).
+// message for the user when a file cannot be written or the zip archive cannot be packed
+// (zipFailedText); true otherwise.
 bool runExport(const table::Dataset& view, const ExportRequest& request, const Progress& progress = {});
+
+// "Не удалось упаковать каталог в архив <archive>: <reason>".
+QString zipFailedText(const QString& archive, const QString& reason);
 
 // The delimiter an answer to the delimiter prompt names: its first character, the letter "t"
 // (lower case only) standing for Tab; nullopt for an empty answer.

@@ -4,6 +4,7 @@
 #include "engines/dbf/DbfError.h"
 #include "engines/dbf/DbfReader.h"
 #include "engines/table/Dataset.h"
+#include "util/Paths.h"
 
 namespace folianto::exchange {
 
@@ -44,13 +45,20 @@ std::optional<DbfImportMapping> parseImportMap(const QString& text, QString* err
 }
 
 // With a file assigned: the file text with ".ext" when an extension is given, below the path
-// text (a backslash between them unless the path ends with one) when a path is assigned.
+// text when a path is assigned. The separator between them is the one the path already uses
+// ("C:\Books" keeps its backslashes), the native one for a path without any, and none when the
+// path already ends with one.
 QString importedFileLink(const std::optional<QString>& path, const QString& file, const QString& ext)
 {
     QString name = ext.isEmpty() ? file : file + u'.' + ext;
     if (!path)
         return name;
-    return path->endsWith(u'\\') ? *path + name : QString(*path + u'\\' + name);
+    if (!path->isEmpty() && util::isPathSeparator(path->back()))
+        return *path + name;
+    const QChar separator = path->contains(u'\\') ? QChar(u'\\')
+        : path->contains(u'/')                    ? QChar(u'/')
+                                                  : util::nativeSeparator();
+    return *path + separator + name;
 }
 
 std::optional<int> wholeNumber(const QString& text)
@@ -113,9 +121,23 @@ bool fillRow(table::Dataset& ds, dbf::DbfReader& table, const std::array<int, kI
 
 } // namespace
 
+std::optional<QString> dbfImportRefusal(const table::Dataset& catalogue, qint64 records)
+{
+    const qint64 rows = catalogue.clone()->recordCount(); // all rows, whatever the filter shows
+    if (rows + records <= kMaxCatalogueRows)
+        return std::nullopt;
+    return QStringLiteral("В таблице %1 записей, в каталоге %2 строк: каталог вмещает не более %3 строк. "
+                          "Таблица не импортирована.")
+        .arg(records)
+        .arg(rows)
+        .arg(kMaxCatalogueRows);
+}
+
 DbfImportResult importDbfRecords(table::Dataset& ds, dbf::DbfReader& table, const DbfImportMapping& mapping,
                                  const Progress& progress)
 {
+    if (const std::optional<QString> refusal = dbfImportRefusal(ds, table.recordCount()))
+        throw dbf::DbfError(*refusal);
     const std::array<int, kImportTargets> sources = sourceFields(table, mapping);
     table.setTranslate(mapping.dos);
     DbfImportResult result;

@@ -46,9 +46,17 @@ struct DbfImportResult {
 // Appends a row to `ds` for every live record of `table` (from its first), in file order. A
 // record whose size is not a whole number, whose values cannot be read or whose row cannot be
 // posted adds nothing; the others go on. Nothing is written to a file here. Throws DbfError
-// when an assigned field is missing from the table.
+// when an assigned field is missing from the table, or with dbfImportRefusal's text when the
+// table is too large.
 DbfImportResult importDbfRecords(table::Dataset& ds, dbf::DbfReader& table, const DbfImportMapping& mapping,
                                  const Progress& progress = {});
+
+// The most rows a catalogue may hold after a DBF import. A catalogue lives in memory whole
+// (about 400 MB at a million rows) and is written whole; a table of millions of records would
+// exhaust the memory half way. Larger tables are refused before anything is added.
+constexpr int kMaxCatalogueRows = 1'000'000;
+// The refusal for a table of `records` records into `catalogue`, or nothing when it fits.
+std::optional<QString> dbfImportRefusal(const table::Dataset& catalogue, qint64 records);
 
 // `_FileName` from the path and file texts as the import builds it (see the .cpp).
 QString importedFileLink(const std::optional<QString>& path, const QString& file, const QString& ext);

@@ -14,6 +14,7 @@
 #include "util/LogCategories.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QFileInfo>
 
 namespace folianto::exchange {
@@ -73,6 +74,10 @@ QString ExchangeCommands::saveFilter()
 QString ExchangeCommands::delimiterCaption() { return QStringLiteral("Запись в файл с разделителем"); }
 QString ExchangeCommands::delimiterPrompt() { return QStringLiteral("Введите символ-разделитель (\"t\"-табулятор)"); }
 QString ExchangeCommands::tableExistsText() { return QStringLiteral("Table exists.  Do you want to overwrite?"); }
+QString ExchangeCommands::replaceFileQuestion(const QString& path)
+{
+    return QStringLiteral("Файл ") + QDir::toNativeSeparators(path) + QStringLiteral(" уже существует. Заменить его?");
+}
 QString ExchangeCommands::importFilter() { return QStringLiteral("Dbf files (*.dbf *.DBF)"); }
 QString ExchangeCommands::importCountText(int records)
 {
@@ -92,6 +97,9 @@ void ExchangeCommands::mSaveCatAsClick()
     request.directory = QFileInfo(cat.fileName()).path();
     request.filter = saveFilter();
     request.defaultSuffix = QStringLiteral("bon");
+    // The command asks about an existing file itself, by the type chosen: a DBF table has its
+    // own question and a zip archive is updated, not replaced.
+    request.confirmOverwrite = false;
     const util::FileChoice choice = util::interaction().saveFileChoice(request);
     if (choice.path.isEmpty() || choice.filterNumber < int(ExportType::Catalogue)
         || choice.filterNumber > int(ExportType::CsvUtf8))
@@ -106,6 +114,11 @@ void ExchangeCommands::mSaveCatAsClick()
     // A copy onto the catalogue's own file: the file was just written whole, and a filtered
     // copy would drop the hidden rows from it.
     if (type == ExportType::Catalogue && QFileInfo(choice.path) == QFileInfo(cat.fileName()))
+        return;
+    const bool replaces = type == ExportType::Catalogue || type == ExportType::Text || type == ExportType::CsvUtf8;
+    if (replaces && QFileInfo::exists(choice.path)
+        && util::interaction().ask(replaceFileQuestion(choice.path), util::Question::OkCancel, util::MessageKind::Warning)
+            != util::Answer::Ok)
         return;
     QChar delimiter = host_.exportDelimiter();
     if (type == ExportType::Text) {
@@ -140,7 +153,7 @@ void ExchangeCommands::exportView(ExportType type, const QString& target, QChar 
         catalogue::WaitCursor wait;
         ShownProgress progress(host_);
         try {
-            runExport(cat.Ds(), request, progress.callback()); // a failed zip is not reported
+            runExport(cat.Ds(), request, progress.callback());
         } catch (const table::TableError& e) {
             util::interaction().showError(e.message());
         } catch (const dbf::DbfError& e) {
@@ -178,6 +191,10 @@ void ExchangeCommands::mImportClick()
         if (host_.runImportDbfPage(page) != QDialog::Accepted)
             return;
         mapping = page.mapping();
+    }
+    if (const std::optional<QString> refusal = dbfImportRefusal(cat.Ds(), tab.recordCount())) {
+        util::interaction().message(*refusal, util::MessageKind::Warning);
+        return;
     }
     if (util::interaction().ask(importCountText(tab.recordCount()), util::Question::OkCancel) != util::Answer::Ok)
         return;

@@ -27,6 +27,7 @@ public:
     static QString delimiterCaption();   // "Запись в файл с разделителем"
     static QString delimiterPrompt();    // "Введите символ-разделитель ("t"-табулятор)"
     static QString tableExistsText();    // "Table exists.  Do you want to overwrite?"
+    static QString replaceFileQuestion(const QString& path); // a text, CSV or catalogue file that exists
     static QString importFilter();       // "Dbf files (*.dbf *.DBF)"
     static QString importCountText(int records); // "В ваш каталог будет добавлено N строк"
     // The status bar after a DBF import: "Добавлено записей: N, пропущено: M".

@@ -2,14 +2,22 @@
 
 #include "engines/archive/Vzp.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace folianto::exchange {
 
-bool ZipFile(const QString& source, const QString& archive, const Progress& progress)
+bool ZipFile(const QString& source, const QString& archive, const Progress& progress, QString* reason)
 {
-    if (archive.isEmpty() || !QFileInfo(source).isFile())
+    auto fail = [reason](const QString& why) {
+        if (reason)
+            *reason = why;
         return false;
+    };
+    if (archive.isEmpty())
+        return fail(QStringLiteral("не указан архив"));
+    if (!QFileInfo(source).isFile())
+        return fail(QStringLiteral("нет файла ") + QDir::toNativeSeparators(source));
     archive::Vzp zip;
     zip.filesToProcess().clear();
     zip.setPassword({});
@@ -21,10 +29,12 @@ bool ZipFile(const QString& source, const QString& archive, const Progress& prog
     bool packed = false;
     try {
         packed = zip.pack();
-    } catch (const std::exception&) {
-        packed = false;
+    } catch (const std::exception& e) {
+        return fail(QString::fromUtf8(e.what()));
     }
-    return packed && QFileInfo::exists(archive);
+    if (!packed)
+        return fail(zip.lastError());
+    return QFileInfo::exists(archive) || fail(QStringLiteral("архив не создан"));
 }
 
 } // namespace folianto::exchange

@@ -9,7 +9,9 @@
 namespace folianto::exchange {
 
 // True when the archive exists afterwards; false for an empty archive name, a missing source
-// or a packing error (which is not reported further).
-bool ZipFile(const QString& source, const QString& archive, const Progress& progress = {});
+// or a packing error. `reason`, when given, then says why (the archive library's or the
+// system's words).
+bool ZipFile(const QString& source, const QString& archive, const Progress& progress = {},
+             QString* reason = nullptr);
 
 } // namespace folianto::exchange

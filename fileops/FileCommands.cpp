@@ -1,8 +1,8 @@
 #include "fileops/FileCommands.h"
 
-#include "catalogue/BookCardRowCommands.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/CatalogueRecord.h"
+#include "catalogue/RowWrite.h"
 #include "fileops/FileCommandsHost.h"
 #include "fileops/FileCopy.h"
 #include "util/FileSystem.h"
@@ -28,6 +28,10 @@ QString FileCommands::notFoundText(const QString& name)
 QString FileCommands::copyFailedText() { return QStringLiteral("Копирование не удалось!"); }
 QString FileCommands::deleteFailedText() { return QStringLiteral("Удалить файл не удалось!"); }
 QString FileCommands::renameFailedText() { return QStringLiteral("Переименовать файл не удалось!"); }
+QString FileCommands::notWrittenText(const QString& failed, const QString& reason)
+{
+    return failed + QStringLiteral("\rКаталог не записан, файл и каталог оставлены как были.\r") + reason;
+}
 
 QString FileCommands::copyQuestion(const QString& source, const QString& target)
 {
@@ -99,13 +103,30 @@ void FileCommands::copyOrMove(const QString& source)
     if (answer == Answer::Cancel)
         return;
     host_.repaintWindow();
-    // A file copied onto itself would be offered for deletion as its own source.
-    if (!copyFileSafely(source, target)) {
+    // The copy is made whole beside its target first; it takes the target's place only once
+    // the catalogue names it (when asked to), so a catalogue that cannot be written leaves the
+    // target untouched. A file copied onto itself would be offered for deletion as its own
+    // source.
+    CopyBatch batch;
+    const int copy = batch.stage(source, target);
+    if (copy < 0 || !batch.flush()) {
         util::interaction().message(copyFailedText(), MessageKind::Warning);
         return;
     }
-    if (answer == Answer::Yes)
-        table::editAndPost(catalogue_.Ds(), [&] { catalogue_.Ds().setValue(FileName, target); });
+    catalogue::Catalogue& cat = catalogue_;
+    const QString before = cat.Ds().asString(FileName);
+    if (answer == Answer::Yes) {
+        if (const auto failure = catalogue::ChangeRowAndWrite(cat, [&] { cat.Ds().setValue(FileName, target); })) {
+            util::interaction().message(notWrittenText(copyFailedText(), *failure), MessageKind::Warning);
+            return;
+        }
+    }
+    if (!batch.commit(copy) || !batch.settle()) {
+        if (answer == Answer::Yes)
+            catalogue::ChangeRowAndWrite(cat, [&] { cat.Ds().setValue(FileName, before); });
+        util::interaction().message(copyFailedText(), MessageKind::Warning);
+        return;
+    }
     if (util::EnsureWritable(source) && util::interaction().confirm(deleteSourceQuestion())
         && !QFile::remove(source))
         util::interaction().message(deleteFailedText(), MessageKind::Warning);
@@ -127,12 +148,17 @@ void FileCommands::rename(const QString& source)
         util::interaction().message(renameFailedText(), MessageKind::Warning);
         return;
     }
+    catalogue::Catalogue& cat = catalogue_;
+    std::optional<QString> failure;
     try {
-        table::editAndPost(catalogue_.Ds(), [&] { catalogue_.Ds().setValue(FileName, target); });
+        failure = catalogue::ChangeRowAndWrite(cat, [&] { cat.Ds().setValue(FileName, target); });
     } catch (...) {
-        // The catalogue still names the old file: give the file its old name back.
-        renameFileSafely(target, source);
+        renameFileSafely(target, source); // the row keeps the old name: so does the file
         throw;
+    }
+    if (failure) {
+        renameFileSafely(target, source);
+        util::interaction().message(notWrittenText(renameFailedText(), *failure), MessageKind::Warning);
     }
 }
 
@@ -142,12 +168,43 @@ void FileCommands::remove(const QString& source)
     if (answer == Answer::Cancel)
         return;
     host_.repaintWindow();
-    if (!QFile::remove(source)) {
+    if (answer != Answer::Yes) {
+        if (!QFile::remove(source))
+            util::interaction().message(deleteFailedText(), MessageKind::Warning);
+        return;
+    }
+    // The file is first put aside under a hidden name in its folder (which can be undone),
+    // then the row goes and the catalogue is written; only then is the file deleted.
+    const QString aside = asideName(source);
+    if (aside.isEmpty() || !renameFileSafely(source, aside)) {
         util::interaction().message(deleteFailedText(), MessageKind::Warning);
         return;
     }
-    if (answer == Answer::Yes)
-        catalogue::RemoveCurrentRow(catalogue_, host_);
+    std::optional<QString> failure;
+    try {
+        failure = catalogue::RemoveRowAndWrite(catalogue_, host_);
+    } catch (...) {
+        renameFileSafely(aside, source);
+        throw;
+    }
+    if (failure) {
+        renameFileSafely(aside, source);
+        util::interaction().message(notWrittenText(deleteFailedText(), *failure), MessageKind::Warning);
+        return;
+    }
+    QFile::remove(aside);
+}
+
+QString FileCommands::asideName(const QString& file)
+{
+    const QString folder = util::folderOfPath(file, util::Trailing::Drop);
+    for (int n = 0; n < 100; ++n) {
+        const QString candidate = util::joinPath(
+            folder, QStringLiteral(".%1.deleting-%2").arg(util::nameOfPath(file)).arg(n));
+        if (!QFileInfo(candidate).exists() && !QFileInfo(candidate).isSymLink())
+            return candidate;
+    }
+    return {};
 }
 
 } // namespace folianto::fileops

@@ -34,6 +34,8 @@ public:
     static QString copyFailedText();   // "Копирование не удалось!"
     static QString deleteFailedText(); // "Удалить файл не удалось!"
     static QString renameFailedText(); // "Переименовать файл не удалось!"
+    // A failure text followed by the reason the catalogue could not be written.
+    static QString notWrittenText(const QString& failed, const QString& reason);
     static QString copyQuestion(const QString& source, const QString& target);
     static QString deleteSourceQuestion();
     static QString deleteQuestion(const QString& file);
@@ -49,6 +51,8 @@ private:
     void copyOrMove(const QString& source);
     void rename(const QString& source);
     void remove(const QString& source);
+    // A free hidden name beside `file` to put it aside while its row is deleted.
+    static QString asideName(const QString& file);
 
     catalogue::Catalogue& catalogue_;
     FileCommandsHost& host_;

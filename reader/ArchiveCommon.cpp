@@ -1,6 +1,7 @@
 #include "reader/ArchiveCommon.h"
 
 #include "engines/archive/EntryName.h"
+#include "util/FileSystem.h"
 #include "util/Interaction.h"
 
 #include <QDir>
@@ -18,8 +19,7 @@ namespace detail {
 
 void ensureWorkFolder(const ArchiveRequest& request)
 {
-    const QString& folder = request.workFolder;
-    if (folder.isEmpty() || !(QFileInfo(folder).isDir() || QDir().mkdir(folder)))
+    if (!util::MakePrivateFolder(request.workFolder))
         throw ArchiveFailure(QStringLiteral("Невозможно создать временную папку !"));
 }
 
@@ -56,6 +56,10 @@ void tell(const QString& text)
 
 QString emptyFileMessage() { return QStringLiteral("Файл пуст !"); }
 QString damagedZipMessage(const QString& name) { return QStringLiteral("Ошибка в архивном файле ") + name; }
+QString writeFailedMessage(const QString& file, const QString& reason)
+{
+    return QStringLiteral("Не удалось записать файл ") + QDir::toNativeSeparators(file) + QStringLiteral(": ") + reason;
+}
 QString notUnpackedMessage() { return QStringLiteral("Файл не распаковывается !"); }
 QString haNotStartedMessage() { return QStringLiteral("На-архиватор не запускается!"); }
 QString haTimeoutMessage() { return QStringLiteral("Время для распаковки вышло!"); }

@@ -48,6 +48,8 @@ void tell(const QString& text);
 QString emptyFileMessage();
 QString damagedZipMessage(const QString& name);
 QString notUnpackedMessage();
+// An entry that could not be written to the work folder, with the system's reason.
+QString writeFailedMessage(const QString& file, const QString& reason);
 QString haNotStartedMessage();
 QString haTimeoutMessage();
 QString haCompressedMessage();

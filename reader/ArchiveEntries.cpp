@@ -1,6 +1,8 @@
 #include "reader/ArchiveExtract.h"
 #include "util/LogCategories.h"
 
+#include "util/FileSystem.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -50,8 +52,8 @@ ArchiveEntries ListArchiveEntries(const QString& locatedFile, const ArchiveReque
 
 void ClearUnpackFolder(const QString& workFolder)
 {
-    if (workFolder.isEmpty())
-        return;
+    if (!util::IsPrivateFolder(workFolder))
+        return; // missing, or a link planted in its place: never cleared
     const QDir dir(workFolder);
     const QFileInfoList files = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QFileInfo& f : files)

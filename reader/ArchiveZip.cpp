@@ -11,9 +11,10 @@ using namespace detail;
 
 namespace {
 
-// Unpacks one entry; the result follows the extractor's contract.
-QString unpackZipEntry(archive::Vzp& vzp, const archive::VzpEntry& entry, const ArchiveRequest& request)
+// Unpacks entry number `i` of the directory (never by its name: two entries may share one).
+QString unpackZipEntry(archive::Vzp& vzp, int i, const ArchiveRequest& request)
 {
+    const archive::VzpEntry& entry = vzp.entry(i);
     if (entry.size == 0) {
         tell(emptyFileMessage());
         return {};
@@ -25,13 +26,13 @@ QString unpackZipEntry(archive::Vzp& vzp, const archive::VzpEntry& entry, const 
 
     bool badCrc = false;
     vzp.onBadCrc = [&](const QString&) { badCrc = true; };
-    vzp.filesToProcess() = {entry.path};
     vzp.setPassword(entry.encrypted ? request.password : QString());
-    bool ok = false;
-    const int written = vzp.extract(&ok);
+    const bool written = vzp.extractAt(i);
     vzp.onBadCrc = nullptr;
-    if (!ok || badCrc || written != 1) {
-        tell(damagedZipMessage(shownName));
+    if (!written || badCrc) {
+        // A disk that is full is no fault of the archive: say what could not be written, and why.
+        tell(vzp.lastFailureWasWrite() && !badCrc ? writeFailedMessage(target.path, vzp.lastError())
+                                                  : damagedZipMessage(shownName));
         QFile::remove(target.path);
         vzp.setPassword({});
         return {};
@@ -64,7 +65,7 @@ QString ExtractFromZip(const QString& archive, QStringList* list, const ArchiveR
             if (list) {
                 list->append(entry.fileName);
             } else if (index == request.arc) {
-                result = unpackZipEntry(vzp, entry, request);
+                result = unpackZipEntry(vzp, i, request);
                 break;
             }
             ++index;

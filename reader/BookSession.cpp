@@ -212,7 +212,7 @@ void BookSession::PrepareConversion(bool fromArchive)
         && !util::interaction().confirm(QStringLiteral("Тип файла ") + extension + QStringLiteral(" Продолжить ?")))
         return;
     const QString& work = settings_.archive.workFolder;
-    if (work.isEmpty() || !util::CreateHiddenFolder(work))
+    if (!util::MakePrivateFolder(work))
         throw ArchiveFailure(workFolderCreationFailure());
     converter_->ConvertWithWord(state_.currentBookFile, how == alter::WordToRtf, fromArchive, work);
 }

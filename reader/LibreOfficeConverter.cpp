@@ -94,13 +94,21 @@ bool LibreOfficeConverter::ConvertWithWord(QString& bookFile, bool toRtf, bool f
     return true;
 }
 
+QString LibreOfficeConverter::profileFolder()
+{
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    return cache.isEmpty() ? QString() : QDir(cache).filePath(QStringLiteral("office-profile"));
+}
+
 bool LibreOfficeConverter::runOffice(const QString& source, bool toRtf, const QString& outFolder,
                                      const QString& workFolder) const
 {
     const QString program = officeProgram(settings_.program);
     if (program.isEmpty())
         return false;
-    const QString profile = QDir(workFolder).filePath(QStringLiteral("office-profile"));
+    QString profile = profileFolder();
+    if (profile.isEmpty()) // no cache folder: a profile that goes with the work folder
+        profile = QDir(workFolder).filePath(QStringLiteral("office-profile"));
     QStringList arguments{QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--nologo"),
                           QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile).toString()};
     // An HTML page is read into the word processor, which can write RTF, not into the web editor.

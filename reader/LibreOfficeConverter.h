@@ -22,6 +22,9 @@ public:
     explicit LibreOfficeConverter(LibreOfficeSettings settings = {});
     bool ConvertWithWord(QString& bookFile, bool toRtf, bool fromArchive, const QString& workFolder) override;
 
+    // LibreOffice's user profile: in the user's cache folder, reused across runs (a fresh one
+    // costs every conversion seconds) and never in the work folder, which is cleared.
+    static QString profileFolder();
     // The file a conversion of `source` produces, before any check: its extension replaced by
     // ".RTF" or ".TXT", in the work folder unless the source came out of an archive.
     static QString targetFile(const QString& source, bool toRtf, bool fromArchive, const QString& workFolder);

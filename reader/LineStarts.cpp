@@ -63,4 +63,43 @@ int LineStarts::lineAt(qint64 offset) const
     return int(after - starts_.begin()) - 1;
 }
 
+void LineStarts::cutLongLines(QString& text, int longest)
+{
+    bool anyLong = false;
+    for (size_t i = 0; i < starts_.size() && !anyLong; ++i)
+        anyLong = ends_[i] - starts_[i] > longest;
+    if (!anyLong || longest < 16 || size_ != text.size())
+        return;
+    QString shown;
+    shown.reserve(text.size() + text.size() / longest + 1);
+    std::vector<qint64> starts, ends;
+    qint64 copied = 0;
+    for (size_t i = 0; i < starts_.size(); ++i) {
+        qint64 from = starts_[i];
+        starts.push_back(from);
+        while (ends_[i] - from > longest) {
+            qint64 cut = from + longest;
+            for (qint64 k = cut; k > from + longest - longest / 8; --k) {
+                if (text[k - 1] == u' ') {
+                    cut = k;
+                    break;
+                }
+            }
+            if (text[cut - 1].isHighSurrogate())
+                --cut;
+            shown += QStringView(text).mid(copied, cut - copied);
+            shown += u'\n';
+            copied = cut;
+            ends.push_back(cut);
+            starts.push_back(cut);
+            from = cut;
+        }
+        ends.push_back(ends_[i]);
+    }
+    shown += QStringView(text).mid(copied);
+    text = std::move(shown);
+    starts_ = std::move(starts);
+    ends_ = std::move(ends);
+}
+
 } // namespace folianto::reader

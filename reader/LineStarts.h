@@ -27,6 +27,14 @@ public:
     // The line holding an offset (a line break belongs to the line it ends); -1 beyond the text.
     int lineAt(qint64 offset) const;
 
+    // Laying out one line costs the views time that grows with the square of its length, so a
+    // text without line breaks would freeze the window. Lines longer than `longest` are cut
+    // into pieces (at a blank in a piece's last eighth where there is one, never inside a
+    // surrogate pair): `text`, whose characters are these lines' units, gets a line feed at
+    // each cut, and each piece becomes a line here that begins at its own offset and ends
+    // without a break. Offsets, and so the stored positions, mean what they meant before.
+    void cutLongLines(QString& text, int longest);
+
 private:
     std::vector<qint64> starts_{0};
     std::vector<qint64> ends_{0}; // where each line's break begins

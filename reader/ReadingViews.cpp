@@ -51,12 +51,14 @@ void ReadingViews::showFastText(const QString& text)
 
 void ReadingViews::showFastText(const QString& text, LineStarts lines)
 {
+    QString shown = text;
+    lines.cutLongLines(shown, kLongestShownLine);
     lines_ = std::move(lines);
     plainText_ = true;
     fastInUse_ = true;
     setCurrentWidget(fast_);
     fast_->clearText();
-    fast_->loadText(text);
+    fast_->loadText(shown);
 }
 
 void ReadingViews::showRichText(const QString& text)
@@ -66,11 +68,13 @@ void ReadingViews::showRichText(const QString& text)
 
 void ReadingViews::showRichText(const QString& text, LineStarts lines)
 {
+    QString shown = text;
+    lines.cutLongLines(shown, kLongestShownLine);
     lines_ = std::move(lines);
     plainText_ = true;
     fastInUse_ = false;
     setCurrentWidget(rich_);
-    rich_->loadPlainText(text);
+    rich_->loadPlainText(shown);
 }
 
 void ReadingViews::showRichRtf(const QByteArray& rtf)

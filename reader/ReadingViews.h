@@ -16,6 +16,9 @@ namespace folianto::reader {
 class ReadingViews : public QStackedWidget {
     Q_OBJECT
 public:
+    // A plain text's lines longer than this are shown cut into pieces (LineStarts::cutLongLines).
+    static constexpr int kLongestShownLine = 1024;
+
     explicit ReadingViews(QWidget* parent = nullptr);
 
     textview::FastTextView& fastView() { return *fast_; }

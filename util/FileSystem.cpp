@@ -47,6 +47,23 @@ bool makeOwnFolder(const QString& path, bool privateOnly)
     return isOwnFolder(encoded, privateOnly);
 }
 
+// Like makeOwnFolder, and a folder of this user that others could enter is closed to them.
+bool makePrivateOwnFolder(const QString& path)
+{
+    const QByteArray encoded = QFile::encodeName(path);
+    if (::mkdir(encoded.constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    const int fd = ::open(encoded.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
+    if (ok && (st.st_mode & 077) != 0)
+        ok = ::fchmod(fd, 0700) == 0;
+    ::close(fd);
+    return ok;
+}
+
 bool ownerWritable(const struct stat& st)
 {
     return (st.st_mode & S_IWUSR) != 0;
@@ -118,7 +135,35 @@ QString WorkFolder()
 #ifdef Q_OS_WIN
     return CreateHiddenFolder(folder) ? folder : QString();
 #else
-    return makeOwnFolder(folder, false) ? folder : QString();
+    return makePrivateOwnFolder(folder) ? folder : QString();
+#endif
+}
+
+bool IsPrivateFolder(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+#ifdef Q_OS_WIN
+    const QFileInfo info(path);
+    return info.isDir() && !info.isSymLink() && !QFileInfo(info.absolutePath()).isSymLink();
+#else
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    return isOwnFolder(QFile::encodeName(absolute), false)
+        && isOwnFolder(QFile::encodeName(QFileInfo(absolute).absolutePath()), false);
+#endif
+}
+
+bool MakePrivateFolder(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+#ifdef Q_OS_WIN
+    return CreateHiddenFolder(path) && IsPrivateFolder(path);
+#else
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    if (!isOwnFolder(QFile::encodeName(QFileInfo(absolute).absolutePath()), false))
+        return false;
+    return makePrivateOwnFolder(absolute);
 #endif
 }
 
@@ -214,8 +259,7 @@ bool CreateHiddenFolder(const QString& path)
 
 bool ClearFolder(const QString& path)
 {
-    const QFileInfo self(path);
-    if (path.isEmpty() || self.isSymLink() || !self.isDir())
+    if (!IsPrivateFolder(path))
         return false;
     QDir dir(path);
     for (const QFileInfo& e : dir.entryInfoList(everyEntry)) {

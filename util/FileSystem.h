@@ -16,8 +16,18 @@ QString SystemFolder();
 QString TempPath();
 
 // The reader's work folder "BOOKDATA" inside TempPath(), without a trailing separator, created
-// private when missing. Empty when TempPath() is empty or the folder cannot be made safely.
+// private (mode 0700) when missing. Empty when TempPath() is empty or the folder cannot be made
+// safely (a link, not a folder, someone else's). Each running copy works in a folder of its own
+// inside it (see WorkFolderLease).
 QString WorkFolder();
+
+// True when `path` is a folder afterwards that the program may fill and clear: it and its
+// parent are real folders (never links) owned by this user; it is created with mode 0700 when
+// missing. On Windows: CreateHiddenFolder.
+bool MakePrivateFolder(const QString& path);
+
+// True when `path` and its parent are real folders (not links) owned by this user.
+bool IsPrivateFolder(const QString& path);
 
 // True when the file exists, its read-only state can be changed, and its folder lets the
 // program replace or delete it. A read-only file (owner-write bit clear) is made writable on
@@ -36,8 +46,8 @@ QString FindFileInTree(const QString& start, const QString& name);
 bool CreateHiddenFolder(const QString& path);
 
 // Deletes the folder's files (a link is deleted itself, never what it points to), keeps its
-// subfolders, then removes the folder. True when the folder is gone. A path that is itself a
-// link is refused.
+// subfolders, then removes the folder. True when the folder is gone. A folder that is not
+// IsPrivateFolder (a link, or reached through one) is refused and left untouched.
 bool ClearFolder(const QString& path);
 
 } // namespace folianto::util

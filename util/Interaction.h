@@ -27,6 +27,9 @@ struct FileDialogRequest {
     QString defaultSuffix{}; // with or without the dot
     // Open dialogs only: false lets the user name a file that does not exist yet.
     bool mustExist = true;
+    // Save dialogs only: false when the command asks its own question about an existing file,
+    // so that the user is not asked twice.
+    bool confirmOverwrite = true;
 };
 
 // A chosen file together with the file type picked in the dialog's filter list.

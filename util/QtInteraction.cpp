@@ -156,6 +156,7 @@ FileChoice QtInteraction::saveFileChoice(const FileDialogRequest& r)
     prepare(dialog, r);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !r.confirmOverwrite);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     const int index = dialog.nameFilters().indexOf(dialog.selectedNameFilter());

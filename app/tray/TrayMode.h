@@ -27,9 +27,10 @@ public:
 
     static constexpr int kTipLength = 63;
 
-private:
+    // Back from the tray: the window shown in front, the icon gone.
     void restore();
 
+private:
     QWidget& window_;
     std::function<void()> focusFrontView_;
     std::function<bool()> trayAvailable_;

@@ -168,19 +168,31 @@ int Vzp::extract(bool* ok)
             allOk = false;
             continue;
         }
-        if (it->isFolder() || it->fileName.isEmpty())
-            continue;
-        const QString target = QDir(destination_).filePath(it->fileName);
-        if (!mayWrite(target))
-            continue;
-        if (extractEntry(*it))
-            ++written;
-        else
-            allOk = false;
+        switch (extractListed(*it)) {
+        case Outcome::Written: ++written; break;
+        case Outcome::Skipped: break;
+        case Outcome::Failed: allOk = false; break;
+        }
     }
     if (ok)
         *ok = allOk;
     return written;
+}
+
+bool Vzp::extractAt(int i)
+{
+    if ((!za_ && !readDirectory()) || i < 0 || i >= entries_.size())
+        return false;
+    return extractListed(entries_.at(i)) == Outcome::Written;
+}
+
+Vzp::Outcome Vzp::extractListed(const VzpEntry& e)
+{
+    if (e.isFolder() || e.fileName.isEmpty())
+        return Outcome::Skipped;
+    if (!mayWrite(QDir(destination_).filePath(e.fileName)))
+        return Outcome::Skipped;
+    return extractEntry(e) ? Outcome::Written : Outcome::Failed;
 }
 
 bool Vzp::extractEntry(const VzpEntry& e)
@@ -190,8 +202,15 @@ bool Vzp::extractEntry(const VzpEntry& e)
         lastError_ = zipError(za_);
         return false;
     }
+    writeFailed_ = false;
     QSaveFile out(QDir(destination_).filePath(e.fileName));
-    bool good = out.open(QIODevice::WriteOnly);
+    // Unbuffered: a write that fills the disk is seen here, and writing the rest of a short
+    // write gives the system's reason for it.
+    bool good = out.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    if (!good) {
+        lastError_ = out.errorString();
+        writeFailed_ = true;
+    }
     bool badCrc = false;
     qint64 done = 0;
     char buffer[65536];
@@ -205,8 +224,16 @@ bool Vzp::extractEntry(const VzpEntry& e)
         }
         if (n == 0)
             break;
-        if (out.write(buffer, n) != n) {
+        qint64 written = 0;
+        while (written < n) {
+            const qint64 w = out.write(buffer + written, n - written);
+            if (w <= 0)
+                break;
+            written += w;
+        }
+        if (written != n) {
             lastError_ = out.errorString();
+            writeFailed_ = true;
             good = false;
             break;
         }
@@ -221,7 +248,11 @@ bool Vzp::extractEntry(const VzpEntry& e)
             onBadCrc(e.fileName);
         return false;
     }
-    return out.commit();
+    if (out.commit())
+        return true;
+    lastError_ = out.errorString();
+    writeFailed_ = true;
+    return false;
 }
 
 QString Vzp::storedNameFor(const QString& file) const
@@ -263,7 +294,10 @@ bool Vzp::pack()
     const int flags = ZIP_CREATE | (update_ ? 0 : ZIP_TRUNCATE);
     zip_t* za = zip_open(QFile::encodeName(archiveName_).constData(), flags, &error);
     if (!za) {
-        lastError_ = QStringLiteral("cannot open archive");
+        zip_error_t reason;
+        zip_error_init_with_code(&reason, error);
+        lastError_ = QString::fromLocal8Bit(zip_error_strerror(&reason));
+        zip_error_fini(&reason);
         return false;
     }
     const QByteArray pass = codepage::toCp1251(password_);

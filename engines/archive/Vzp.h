@@ -66,6 +66,9 @@ public:
     // failure leaves nothing behind. Returns the number of files written; false in `ok` when
     // any listed entry failed.
     int extract(bool* ok = nullptr);
+    // Extracts the entry numbered `i` in the directory the same way. Entries may share a stored
+    // name; the number tells them apart. True when its file was written.
+    bool extractAt(int i);
 
     // The unpacked bytes of entry `i` as a sequential read-only device, opened, without writing
     // anything to disk; nothing when the entry cannot be opened. The device reads from this
@@ -79,6 +82,9 @@ public:
     void release();
 
     QString lastError() const { return lastError_; }
+    // The last extraction failed writing its file (a full disk, no permission), not reading
+    // the archive; lastError() then says why.
+    bool lastFailureWasWrite() const { return writeFailed_; }
 
     std::function<void(const QString& fileName)> onBadCrc;
     std::function<void(const QString& fileName, int percent)> onFilePercentDone;
@@ -86,6 +92,8 @@ public:
     std::function<bool(const QString& target)> onAskOverwrite;
 
 private:
+    enum class Outcome { Written, Skipped, Failed };
+    Outcome extractListed(const VzpEntry& e);
     bool extractEntry(const VzpEntry& e);
     bool mayWrite(const QString& target);
     QString storedNameFor(const QString& file) const;
@@ -100,6 +108,7 @@ private:
     QList<VzpEntry> entries_;
     VzpOverwrite overwrite_ = VzpOverwrite::Ask;
     bool update_ = true;
+    bool writeFailed_ = false;
     zip* za_ = nullptr;
     // Packing progress: file names and their share of the total size.
     QStringList packNames_;

@@ -37,7 +37,7 @@ QString numberText(const DbfField& field, QByteArrayView raw)
 {
     const QByteArrayView text = trimmed(raw);
     if (text.isEmpty())
-        return QStringLiteral("0");
+        return {}; // a blank number has no value, which is not 0
     const QByteArray bytes = text.toByteArray();
     bool ok = false;
     if (field.decimals == 0) {

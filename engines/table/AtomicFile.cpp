@@ -55,7 +55,16 @@ void writeFileAtomically(const QString& path, const QByteArray& bytes)
         : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser
               | QFileDevice::ReadGroup | QFileDevice::ReadOther;
     file.setPermissions(wanted);
-    if (file.write(bytes) != bytes.size() || !file.flush() || file.size() != bytes.size()) {
+    // A write that fills the disk returns a short count without a reason; writing the rest
+    // then fails with the system's reason ("No space left on device"), which the user sees.
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
+        if (n <= 0)
+            break;
+        done += n;
+    }
+    if (done != bytes.size() || !file.flush() || file.size() != bytes.size()) {
         const QString reason = file.errorString();
         file.cancelWriting();
         throw TableError(writeFailed(path, reason));

@@ -53,6 +53,7 @@ protected:
         services.saveSettings = [this](const settings::SettingsHost& host) { saved = host.currentSettings(); };
         services.removeTraces = removeTraces;
         services.haProgram = haProgram;
+        services.handOver = handOver;
         form = std::make_unique<app::TFormBook>(services);
         return form->FormCreate({arguments, launchDir(), exeDir()});
     }
@@ -74,6 +75,7 @@ protected:
     settings::SettingsHost* settingsHost = nullptr; // the window's, as the start-up gave it
     std::function<bool(const std::function<void()>&)> removeTraces; // unset: the command does nothing
     QString haProgram;                                              // the HA extractor the window runs
+    std::function<bool(qint64, const QString&)> handOver;           // unset: nothing is handed over
 };
 
 } // namespace folianto::test

@@ -4,6 +4,11 @@
 #include "OpenBookFixture.h"
 #include "engines/codepage/CodePages.h"
 
+#include "support/ScriptedInteraction.h"
+#include "support/TempDirAsTmp.h"
+#include "util/FileSystemTestSupport.h"
+
+#include <QCoreApplication>
 #include <QDir>
 
 namespace folianto::test {
@@ -67,6 +72,44 @@ TEST_F(OpenArchivedBook, EachKindOfArchiveIsUnpackedReadAndCleanedUp)
         EXPECT_EQ(stored(QStringLiteral("Глава"), f::Percent), QStringLiteral("100"));
         EXPECT_EQ(stored(QStringLiteral("Глава"), f::Cur), QString());
         form.reset();
+    }
+}
+
+// A link planted in place of the work folder, or of this copy's folder inside it, is never
+// followed: opening books (which clears the unpack folder first) leaves its target's files.
+TEST_F(OpenArchivedBook, APlantedLinkAsTheWorkFolderIsNotFollowed)
+{
+    const QStringList plantedAt = {QStringLiteral("BOOKDATA"),
+                                   QStringLiteral("BOOKDATA/") + QString::number(QCoreApplication::applicationPid())};
+    for (const QString& planted : plantedAt) {
+        SCOPED_TRACE(planted.toStdString());
+        const TempDirAsTmp tmp;
+        TempDir elsewhere;
+        const QString precious = elsewhere.write(QStringLiteral("precious.txt"), "keep me");
+        const QString temp = util::TempPath();
+        ASSERT_TRUE(QDir().mkpath(util::folderOfPath(temp + planted)));
+        ASSERT_TRUE(makeLink(elsewhere.path(), temp + planted));
+
+        const QString archive = dir.file(QStringLiteral("book.zip"));
+        makeZip(archive, {{"глава.txt", "Chapter one.\r\n"}});
+        const QString text = book(QStringLiteral("plain.txt"), "Plain text.\r\n");
+        startWith({{QStringLiteral("Архив"), {}, archive}, {QStringLiteral("Текст"), {}, text}});
+        if (planted == QStringLiteral("BOOKDATA")) {
+            EXPECT_EQ(form->workFolder(), QString()); // no safe folder to unpack into
+            ui.expectMessage(QStringLiteral("Невозможно создать временную папку !"));
+            open(QStringLiteral("Архив"));
+            ui.verifyAllConsumed();
+        } else {
+            open(QStringLiteral("Архив"));
+            EXPECT_TRUE(bookShown());
+            EXPECT_FALSE(QFileInfo(form->workFolder()).isSymLink());
+            trigger("mFinishbook");
+        }
+        open(QStringLiteral("Текст"));
+        EXPECT_TRUE(bookShown());
+        trigger("mFinishbook");
+        form.reset();
+        EXPECT_TRUE(QFileInfo::exists(precious));
     }
 }
 

@@ -2,7 +2,9 @@
 
 #include "FormBookFixture.h"
 #include "support/TempDirAsTmp.h"
+#include "util/FileSystem.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <stdexcept>
 
@@ -101,8 +103,10 @@ TEST_F(FormBookTest, StartUpKeepsTheLoadedChecksAndFixesAZeroTimeout)
     EXPECT_FALSE(form->command(QStringLiteral("mCase"))->isChecked());
     EXPECT_TRUE(form->command(QStringLiteral("mProperties"))->isVisible());
     EXPECT_TRUE(form->acceptDrops());
-    EXPECT_TRUE(form->workFolder().endsWith(QStringLiteral("BOOKDATA")));
-    EXPECT_FALSE(QFileInfo::exists(form->workFolder())); // computed, not created
+    // This copy's own folder inside the private work folder, made when a book needs it.
+    EXPECT_EQ(form->workFolder(), util::TempPath() + QStringLiteral("BOOKDATA/")
+                                      + QString::number(QCoreApplication::applicationPid()));
+    EXPECT_FALSE(QFileInfo::exists(form->workFolder()));
 }
 
 } // namespace

@@ -6,7 +6,9 @@
 #include "support/CatTool.h"
 #include "support/TempDir.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QLockFile>
 #include <gtest/gtest.h>
 
 using namespace folianto::catalogue;
@@ -111,6 +113,24 @@ TEST_F(FoliantoCat, LoadAppendsWhatDumpWrote)
     ds.next();
     EXPECT_EQ(ds.asString(field::BookName), QStringLiteral("\\x"));
     EXPECT_TRUE(ds.isNull(field::Size));
+}
+
+// A catalogue that the program holds open is not changed behind its back.
+TEST_F(FoliantoCat, ACatalogueHeldOpenByTheProgramIsNotChanged)
+{
+    const QString path = makeCatalogue();
+    const QByteArray before = TempDir::read(path);
+    QLockFile held(path + QStringLiteral(".lock")); // as a running window holds it
+    ASSERT_TRUE(held.tryLock(0));
+    const ToolRun load = runCat({QStringLiteral("load"), path}, "_BookName\nИдиот\n");
+    EXPECT_EQ(load.exitCode, 1);
+    EXPECT_EQ(load.err, path + QStringLiteral(": the catalogue is open in another program (process ")
+                            + QString::number(QCoreApplication::applicationPid())
+                            + QStringLiteral("); close it there first\n"));
+    EXPECT_EQ(TempDir::read(path), before);
+    held.unlock();
+    EXPECT_EQ(runCat({QStringLiteral("load"), path}, "_BookName\nИдиот\n").exitCode, 0);
+    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".lock")));
 }
 
 TEST_F(FoliantoCat, BadLinesAreReportedAndNothingIsWritten)

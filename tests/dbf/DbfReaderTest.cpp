@@ -55,8 +55,9 @@ TEST(DbfReader, ReadsEveryTypeAsText)
     r.open(path);
     EXPECT_EQ(r.recordCount(), 4); // the deleted record counts
     const QString jan31 = QLocale::system().toString(QDate(2024, 1, 31), QLocale::ShortFormat);
+    // Blank numbers have no value: they read as nothing, not as 0.
     EXPECT_EQ(walk(r), (QStringList{"war|12|" + localDecimal("12.5") + "|" + jan31 + "|True",
-                                    "peace|0|0||False", "ab|-7|" + localDecimal("-0.25") + "||True"}));
+                                    "peace||||False", "ab|-7|" + localDecimal("-0.25") + "||True"}));
     EXPECT_TRUE(r.isDeleted(2));
     EXPECT_EQ(r.offeredFieldNames(), (QStringList{"NAME", "QTY", "PRICE", "WHEN", "OK"}));
 }

@@ -27,7 +27,16 @@ TEST(DbfImport, FileLinkFromPathFileAndExtension)
     const Case cases[] = {
         {QString("C:\\Books"), "war", "txt", "C:\\Books\\war.txt"},
         {QString("C:\\Books\\"), "war", "txt", "C:\\Books\\war.txt"},
+        {QString("/home/user/books"), "war", "txt", "/home/user/books/war.txt"},
+        {QString("/home/user/books/"), "war", "txt", "/home/user/books/war.txt"},
+        {QString("D:/lib"), "war", "", "D:/lib/war"},
+#ifdef Q_OS_WIN
         {QString(""), "war", "txt", "\\war.txt"},
+        {QString("books"), "war", "txt", "books\\war.txt"},
+#else
+        {QString(""), "war", "txt", "/war.txt"},
+        {QString("books"), "war", "txt", "books/war.txt"},
+#endif
         {std::nullopt, "war.doc", "txt", "war.doc.txt"},
         {std::nullopt, "war", "", "war"},
     };
@@ -91,18 +100,55 @@ TEST_F(DbfImportLoop, AddsOneRowPerLiveRecordAndSkipsWhatItCannotTake)
     const exchange::DbfImportResult result = exchange::importDbfRecords(ds, tab, m);
     EXPECT_EQ(result.added, 3);
     EXPECT_EQ(result.skipped, 1); // the letters in QTY
-    EXPECT_EQ(test::bookRows(ds), (QStringList{"Война||||C:\\Books\\war.txt|3", "Бесы||||\\besy.txt|1",
-                                               "Идиот||||\\.txt|2"}));
+    EXPECT_EQ(test::bookRows(ds), (QStringList{"Война||||C:\\Books\\war.txt|3", "Бесы||||/besy.txt|1",
+                                               "Идиот||||/.txt|2"}));
 
     // Sizes with decimals: 12.0 is shown as 12 and taken, 12.5 is not a whole number; a blank
-    // numeric field reads as 0.
+    // numeric field has no value, so the size stays without one.
     table::Dataset other;
     test::makeCatalogue(other, {});
     DbfImportMapping sizes;
     sizes[ImportTarget::Book] = "TITLE";
     sizes[ImportTarget::Size] = "SIZE";
     exchange::importDbfRecords(other, tab, sizes);
-    EXPECT_EQ(test::bookRows(other), (QStringList{"Война|||||12", "Без размера|||||0", "Идиот|||||0"}));
+    EXPECT_EQ(test::bookRows(other), (QStringList{"Война|||||12", "Без размера|||||", "Идиот|||||"}));
+    ASSERT_TRUE(other.locate(catalogue::field::BookName, QStringLiteral("Идиот")));
+    EXPECT_TRUE(other.isNull(catalogue::field::Size));
+}
+
+// A table of more records than a catalogue holds is refused before anything is added, instead
+// of running the program out of memory half way.
+TEST_F(DbfImportLoop, ATableTooLargeForACatalogueIsRefusedWithTheLimit)
+{
+    const QList<RawField> one = {{"A", 'C', 1}};
+    auto tableOf = [&](int records) {
+        QByteArray bytes = rawTable(0x03, one, {}, records);
+        bytes.chop(1); // the end mark goes after the records
+        bytes += QByteArray(" x").repeated(records) + '\x1A';
+        return dir.write("big.dbf", bytes);
+    };
+    dbf::DbfReader tab;
+    tab.open(tableOf(1'000'001));
+    ASSERT_EQ(tab.recordCount(), 1'000'001);
+    try {
+        exchange::importDbfRecords(ds, tab, {});
+        ADD_FAILURE() << "imported";
+    } catch (const dbf::DbfError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("В таблице 1000001 записей, в каталоге 0 строк: каталог вмещает "
+                                              "не более 1000000 строк. Таблица не импортирована."));
+    }
+    EXPECT_EQ(ds.recordCount(), 0);
+
+    // The rows already in the catalogue count, also those a filter hides.
+    tab.close();
+    test::appendBooks(ds, {{"Бесы", "", "", "", "", {}}, {"Идиот", "", "", "", "", {}}});
+    ds.setFilterText("_BookName = 'Бесы'");
+    ds.setFiltered(true);
+    tab.open(tableOf(999'999));
+    EXPECT_EQ(exchange::dbfImportRefusal(ds, tab.recordCount()),
+              QStringLiteral("В таблице 999999 записей, в каталоге 2 строк: каталог вмещает "
+                             "не более 1000000 строк. Таблица не импортирована."));
+    EXPECT_EQ(exchange::dbfImportRefusal(ds, 999'998), std::nullopt);
 }
 
 TEST_F(DbfImportLoop, NoAssignmentStillAddsEveryLiveRecord)

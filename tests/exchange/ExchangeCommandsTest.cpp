@@ -112,6 +112,27 @@ TEST_F(ExchangeCommandsTest, DbfTableAsksBeforeReplacingAnExistingOne)
     EXPECT_EQ(test::TempDir::read(out).size(), 225 + 3 * 626 + 1);
 }
 
+// The save dialog does not ask about an existing file itself: the command asks once, by the
+// type chosen (the DBF table its own question, a text file whether to replace it).
+TEST_F(ExchangeCommandsTest, AnExistingFileIsAskedAboutOnceByTheCommand)
+{
+    const QString table = dir.write("t.dbf", "old");
+    ui.expectSaveFile(ExchangeCommands::saveCaption(), table, 3);
+    ui.expectQuestion(QStringLiteral("Table exists.  Do you want to overwrite?"), Answer::Cancel,
+                      util::Question::OkCancel);
+    commands.mSaveCatAsClick();
+    ASSERT_EQ(ui.prompts().size(), 2u);
+    EXPECT_FALSE(ui.prompts()[0].request.confirmOverwrite);
+
+    const QString text = dir.write("t.txt", "old");
+    ui.expectSaveFile(ExchangeCommands::saveCaption(), text, 2);
+    ui.expectQuestion(QStringLiteral("Файл ") + text + QStringLiteral(" уже существует. Заменить его?"), Answer::Cancel,
+                      util::Question::OkCancel);
+    commands.mSaveCatAsClick();
+    EXPECT_EQ(test::TempDir::read(text), "old");
+    EXPECT_FALSE(ui.prompts()[2].request.confirmOverwrite);
+}
+
 TEST_F(ExchangeCommandsTest, ZipAndCsvTypes)
 {
     ui.expectSaveFile(ExchangeCommands::saveCaption(), dir.file("a.zip"), 4);

@@ -1,4 +1,7 @@
+#include "ExchangeFixtures.h"
 #include "engines/archive/Vzp.h"
+#include "engines/table/TableError.h"
+#include "exchange/CatalogueExport.h"
 #include "exchange/ZipFile.h"
 #include "support/TempDir.h"
 
@@ -56,4 +59,40 @@ TEST(ZipFile, RefusesAMissingSourceOrNoArchiveName)
     EXPECT_FALSE(exchange::ZipFile(dir.file("none.bon"), dir.file("a.zip")));
     EXPECT_FALSE(exchange::ZipFile(source, QString()));
     EXPECT_FALSE(exchange::ZipFile(source, dir.file("no/such/folder/a.zip")));
+}
+
+// A zip export that cannot be packed is reported with the reason, in the program's words.
+TEST(ZipFile, AnExportThatCannotBePackedSaysWhy)
+{
+    TempDir dir;
+    table::Dataset ds;
+    test::makeCatalogue(ds, {});
+    const QString catalogue = dir.write("books.bon", "catalogue");
+    const QString notAnArchive = dir.write("a.zip", "plain text, not an archive");
+    exchange::ExportRequest request;
+    request.type = exchange::ExportType::Zip;
+    request.catalogueFile = catalogue;
+    struct Case {
+        const char* name;
+        QString target;
+        QString text;
+    };
+    const Case cases[] = {
+        {"not an archive", notAnArchive,
+         QStringLiteral("Не удалось упаковать каталог в архив ") + notAnArchive + QStringLiteral(": Not a zip archive")},
+        {"no folder", dir.file("none/b.zip"),
+         QStringLiteral("Не удалось упаковать каталог в архив ") + dir.file("none/b.zip")
+             + QStringLiteral(": Failure to create temporary file: No such file or directory")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        request.target = c.target;
+        try {
+            exchange::runExport(ds, request);
+            ADD_FAILURE() << "no error";
+        } catch (const table::TableError& e) {
+            EXPECT_EQ(e.message(), c.text);
+        }
+    }
+    EXPECT_EQ(TempDir::read(notAnArchive), "plain text, not an archive");
 }

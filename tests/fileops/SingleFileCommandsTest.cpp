@@ -230,5 +230,68 @@ TEST_F(FileOps, AFileThatCannotBeDeletedKeepsItsRow)
     EXPECT_EQ(storedLinks(), QStringList{systemFile});
 }
 
+// When the catalogue cannot be written (its write goes past a file-size limit, as on a full
+// disk) a file command leaves the book's file and the catalogue agreeing, as they were, and
+// says why.
+TEST_F(FileOps, ACatalogueThatCannotBeWrittenLeavesFileAndCatalogueAsTheyWere)
+{
+    const struct {
+        const char* name;
+        int tag;
+        const char* failed; // the command's own failure text
+    } cases[] = {
+        {"rename", FileCommands::RenameTag, "Переименовать файл не удалось!"},
+        {"copy with the link", FileCommands::CopyTag, "Копирование не удалось!"},
+        {"delete with the row", FileCommands::DeleteTag, "Удалить файл не удалось!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir elsewhere;
+        const QString src = book(QStringLiteral("a.txt"), 50);
+        const QString other = book(QStringLiteral("b.txt"), 50);
+        const QString to = elsewhere.file(QStringLiteral("copy.txt"));
+        open({src, other});
+        const qint64 size = QFileInfo(path).size();
+        ASSERT_GT(size, 200);
+        switch (c.tag) {
+        case FileCommands::RenameTag:
+            ui.expectInput(src, QStringLiteral("Новое название:"), QStringLiteral("renamed.txt"), QStringLiteral("a.txt"));
+            break;
+        case FileCommands::CopyTag:
+            ui.expectSaveFile(QStringLiteral("Копирование файла ") + src, to);
+            ui.expectQuestion(QStringLiteral("Скопировать файл ") + src + QStringLiteral(" в ") + to
+                                  + QStringLiteral("\rYes    - обновить ссылку в каталоге\rNo     - ничего не менять в каталоге"
+                                                   "\rCancel - отмена"),
+                              Answer::Yes);
+            break;
+        default:
+            ui.expectQuestion(QStringLiteral("Удалить файл ") + src
+                                  + QStringLiteral(" ?\rYes    - удалить ссылку в каталоге\rNo     - ничего не менять в каталоге"
+                                                   "\rCancel - отмена"),
+                              Answer::Yes);
+        }
+        ui.expectMessage(QString::fromUtf8(c.failed)
+                         + QStringLiteral("\rКаталог не записан, файл и каталог оставлены как были.\r"
+                                          "Не удалось записать файл ")
+                         + path + QStringLiteral(": File too large"));
+        {
+            const FileSizeLimit limit(rlim_t(size / 2));
+            commands.mpCopyFileClick(c.tag);
+        }
+        ui.verifyAllConsumed();
+        EXPECT_EQ(storedLinks(), (QStringList{src, other}));
+        EXPECT_EQ(link(), src); // the row in memory names the file too
+        EXPECT_EQ(window.cat.Ds().asString(catalogue::field::BookName), QStringLiteral("Книга 1"));
+        EXPECT_EQ(window.cat.Ds().recordCount(), 2);
+        EXPECT_EQ(contentOf(src), bookBytes(QStringLiteral("a.txt"), 50));
+        EXPECT_EQ(filesIn(dir.path()), (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt"),
+                                                    QStringLiteral("books.bon"), QStringLiteral("books.bon.lock")}));
+        EXPECT_TRUE(filesIn(elsewhere.path()).isEmpty());
+        // The next write, with room again, keeps them agreeing.
+        window.cat.WriteCatalogueFile();
+        EXPECT_EQ(storedLinks(), (QStringList{src, other}));
+    }
+}
+
 } // namespace
 } // namespace folianto::test

@@ -1,5 +1,6 @@
 #include "archive/ExtractFixture.h"
 #include "engines/codepage/CodePages.h"
+#include "support/FileSizeLimit.h"
 
 namespace folianto::test {
 namespace {
@@ -74,6 +75,44 @@ TEST_F(ZipExtract, SameBareNameInTwoFoldersIsTheEntryAsked)
     EXPECT_EQ(TempDir::read(work(u"book.txt"_qs)), QByteArray("from two"));
     EXPECT_EQ(extract(path, 0), work(u"book.txt"_qs));
     EXPECT_EQ(TempDir::read(work(u"book.txt"_qs)), QByteArray("from one"));
+}
+
+TEST_F(ZipExtract, TwoEntriesWithTheSameStoredNameAreToldApartByTheirNumber)
+{
+    // libzip refuses to write a duplicate name: write "one/x.txt" and "two/x.txt" and make the
+    // second name equal to the first in its local header and the central directory.
+    const QString path = dir.file(QStringLiteral("same.zip"));
+    makeZip(path, {{"one/x.txt", "first copy"}, {"two/x.txt", "second copy"}});
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    ASSERT_EQ(bytes.count("two/x.txt"), 2);
+    bytes.replace("two/x.txt", "one/x.txt");
+    file.seek(0);
+    file.write(bytes);
+    file.close();
+
+    EXPECT_EQ(listing(&ExtractFromZip, path), QStringList({u"x.txt"_qs, u"x.txt"_qs}));
+    const std::pair<int, QByteArray> asked[] = {{1, "second copy"}, {0, "first copy"}};
+    for (const auto& [arc, content] : asked) {
+        EXPECT_EQ(extract(path, arc), work(u"x.txt"_qs));
+        EXPECT_EQ(TempDir::read(work(u"x.txt"_qs)), content) << arc;
+    }
+    EXPECT_TRUE(ui.prompts().empty());
+}
+
+TEST_F(ZipExtract, AFullDiskIsReportedAsSuchNotAsADamagedArchive)
+{
+    const QString path = dir.file(QStringLiteral("big.zip"));
+    makeZip(path, {{"big.txt", QByteArray(20000, 'x')}});
+    ui.expectMessage(QStringLiteral("Не удалось записать файл ") + work(u"big.txt"_qs)
+                     + QStringLiteral(": File too large"));
+    {
+        const FileSizeLimit full(4096);
+        EXPECT_TRUE(extract(path, 0).isEmpty());
+    }
+    ui.verifyAllConsumed();
+    EXPECT_TRUE(workEntries().isEmpty());
 }
 
 TEST_F(ZipExtract, StoredPathsNeverWriteOutsideTheWorkFolder)

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 namespace folianto::reader {
@@ -117,6 +118,25 @@ TEST_F(LibreOfficeConverterTest, AConversionThatHangsIsEndedAtTheTimeLimitWhileT
     EXPECT_LT(clock.elapsed(), 10000);
     EXPECT_GE(repaints, 3);
     EXPECT_EQ(file, doc);
+}
+
+TEST_F(LibreOfficeConverterTest, TheOfficeProfileLivesInTheUsersCacheFolderNotInTheWorkFolder)
+{
+    const QString log = dir.file(QStringLiteral("profile.log"));
+    const QString program = dir.write(QStringLiteral("office-env.sh"),
+                                      "#!/bin/sh\nfor a in \"$@\"; do case \"$a\" in -env:*) echo \"$a\" > '"
+                                          + QFile::encodeName(log) + "';; esac; done\nexit 1\n");
+    QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    LibreOfficeConverter converter({program, 20000, {}});
+    const QString doc = dir.write(QStringLiteral("report.doc"), "document");
+    QString file = doc;
+    EXPECT_FALSE(converter.ConvertWithWord(file, true, false, work()));
+    const QString expected = QStandardPaths::writableLocation(QStandardPaths::CacheLocation)
+        + QStringLiteral("/office-profile");
+    EXPECT_FALSE(expected.startsWith(work()));
+    EXPECT_EQ(TempDir::read(log).trimmed(),
+              QByteArray("-env:UserInstallation=file://") + QFile::encodeName(expected));
+    EXPECT_EQ(QDir(work()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{});
 }
 
 } // namespace

@@ -125,3 +125,77 @@ TEST_F(ReadingViewsTest, CaretTextComesFromTheFocusedViewOnly)
     views.showCaretPosition();
     EXPECT_EQ(shown, QStringList{QStringLiteral("3 : 3")});
 }
+
+// A text without line breaks is shown in pieces, so that laying it out does not freeze the
+// window; positions (offsets into the text as read) mean what they mean for any text.
+TEST_F(ReadingViewsTest, AVeryLongLineIsShownInPiecesWithItsPositionsKept)
+{
+    QString text;
+    for (int i = 0; text.size() < 1'000'000; ++i)
+        text += QStringLiteral("буква%1").arg(i % 10); // no blank, no line break
+    text += QStringLiteral("\r\nконец\r\n");
+    const qint64 tail = text.indexOf(QStringLiteral("конец"));
+    for (const bool fast : {true, false}) {
+        SCOPED_TRACE(fast ? "fast view" : "rich view");
+        if (fast)
+            views.showFastText(text);
+        else
+            views.showRichText(text);
+        const QTextDocument& doc = fast ? *views.fastView().document() : *views.richView().document();
+        EXPECT_GT(doc.blockCount(), 900); // pieces of at most 1024 characters
+        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+            ASSERT_LE(b.length() - 1, 1024);
+        // Nothing of the text is lost or added: only the cuts are new line ends.
+        EXPECT_EQ(doc.toPlainText().remove(u'\n'), QString(text).remove(QStringLiteral("\r\n")));
+        // Positions inside the long line, on a piece's edge and after it come back as they were.
+        for (const qint64 q : {qint64(0), qint64(1024), qint64(500'000), qint64(999'999), tail}) {
+            SCOPED_TRACE(q);
+            views.restorePosition(q);
+            const qint64 back = views.selectionStartPosition();
+            if (fast) {
+                // The fast view puts the caret at the start of the (shown) line holding q.
+                EXPECT_LE(back, q);
+                EXPECT_GT(back + 1024, q);
+            } else {
+                EXPECT_TRUE(back == q || back == q - 1) << back;
+            }
+        }
+        views.restorePosition(tail);
+        EXPECT_EQ(views.selectionStartPosition(), tail);
+    }
+}
+
+TEST(LineStartsCut, CutsOnlyLongLinesPreferringABlankAndNeverSplittingAPair)
+{
+    using folianto::reader::LineStarts;
+    struct Case {
+        const char* name;
+        QString text;
+        QString shown;                  // with a line feed at each cut
+        std::vector<qint64> starts;     // of the lines afterwards
+    };
+    const QString pair = QString::fromUcs4(U"\U0001F4D6"); // two UTF-16 units
+    const Case cases[] = {
+        {"short lines stay", QStringLiteral("abc\r\ndef"), QStringLiteral("abc\r\ndef"), {0, 5}},
+        {"hard cut", QString(40, u'x'), QString(16, u'x') + u'\n' + QString(16, u'x') + u'\n' + QString(8, u'x'),
+         {0, 16, 32}},
+        {"at a blank in the last eighth", QStringLiteral("aaaaaaaaaaaaaa bbbbbbbbb"),
+         QStringLiteral("aaaaaaaaaaaaaa \nbbbbbbbbb"), {0, 15}},
+        {"not inside a surrogate pair", QString(15, u'x') + pair + QString(5, u'y'),
+         QString(15, u'x') + u'\n' + pair + QString(5, u'y'), {0, 15}},
+        {"the next line keeps its offset", QString(20, u'z') + QStringLiteral("\nend"),
+         QString(16, u'z') + u'\n' + QString(4, u'z') + QStringLiteral("\nend"), {0, 16, 21}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LineStarts lines = LineStarts::ofText(c.text);
+        QString text = c.text;
+        lines.cutLongLines(text, 16);
+        EXPECT_EQ(text, c.shown);
+        ASSERT_EQ(lines.lineCount(), int(c.starts.size()));
+        for (int i = 0; i < lines.lineCount(); ++i)
+            EXPECT_EQ(lines.lineStart(i), c.starts[size_t(i)]) << i;
+        EXPECT_EQ(lines.size(), c.text.size());
+        EXPECT_EQ(lines.lineAt(c.text.size()), lines.lineCount() - 1);
+    }
+}

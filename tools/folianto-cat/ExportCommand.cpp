@@ -72,10 +72,7 @@ int runExport(const QStringList& args)
     request.delimiter = *delimiter;
     request.when = QDateTime::currentDateTime();
     try {
-        if (!exchange::runExport(ds, request)) {
-            printError(QStringLiteral("%1: the catalogue could not be packed into the archive").arg(opt.out));
-            return 1;
-        }
+        exchange::runExport(ds, request);
     } catch (const TableError& e) {
         printError(QStringLiteral("%1: %2").arg(opt.out, e.message()));
         return 1;
