@@ -20,6 +20,17 @@ namespace field = catalogue::field;
 
 namespace {
 
+// The question the import asks before it adds `count` rows.
+QString askedBeforeAdding(int count)
+{
+    return QStringLiteral("Внимание! Уникальность файловых ссылок не отслеживается!\r"
+                          "В ваш каталог будет добавлено %1 строк\r"
+                          "Yes    - в каталог будет записан полный путь к файлу\r"
+                          "No     - в каталог будет записано только имя файла\r"
+                          "Cancel - отмена")
+        .arg(count);
+}
+
 class FolderImportTest : public ImportTest {
 protected:
     void SetUp() override
@@ -40,7 +51,7 @@ protected:
     // Runs the import of `root` answering the question with `answer`.
     void importRoot(Answer answer, int expectedCount)
     {
-        ui.expectQuestion(ImportCommands::folderQuestion(expectedCount), answer, Question::YesNoCancel);
+        ui.expectQuestion(askedBeforeAdding(expectedCount), answer, Question::YesNoCancel);
         commands.ImportFiles(root);
     }
 
@@ -135,21 +146,21 @@ TEST_F(FolderImportTest, CancelAndNothingToAdd)
     EXPECT_EQ(rowsOnDisk(), -1); // never written
 
     host.defaults.extMask = {QStringLiteral("pdf")};
-    ui.expectMessage(ImportCommands::noFilesText());
+    ui.expectMessage(QStringLiteral("Нет файлов для добавления!"));
     commands.ImportFiles(root);
-    ui.expectMessage(ImportCommands::noFilesText());
+    ui.expectMessage(QStringLiteral("Нет файлов для добавления!"));
     commands.ImportFiles(dir.file(QStringLiteral("missing")));
     EXPECT_EQ(ds().recordCount(), 0);
 }
 
 TEST_F(FolderImportTest, FolderBrowserStartsTheImport)
 {
-    ui.expectFolder(ImportCommands::folderBrowserTitle(), root);
-    ui.expectQuestion(ImportCommands::folderQuestion(3), Answer::No);
+    ui.expectFolder(QStringLiteral("Выбор корневой директории для сканирования: "), root);
+    ui.expectQuestion(askedBeforeAdding(3), Answer::No);
     commands.mImportFoldersClick();
     EXPECT_EQ(ds().recordCount(), 3);
 
-    ui.expectFolder(ImportCommands::folderBrowserTitle(), QString());
+    ui.expectFolder(QStringLiteral("Выбор корневой директории для сканирования: "), QString());
     commands.mImportFoldersClick();
     EXPECT_EQ(ds().recordCount(), 3);
 }
@@ -170,7 +181,7 @@ TEST_F(FolderImportTest, AFolderThatVanishesBeforeTheAddingPassAddsNothing)
     VanishingInteraction vanishing;
     InstalledInteraction use(vanishing);
     vanishing.folder = root;
-    vanishing.expectQuestion(ImportCommands::folderQuestion(3), Answer::Yes);
+    vanishing.expectQuestion(askedBeforeAdding(3), Answer::Yes);
     commands.ImportFiles(root);
     EXPECT_EQ(ds().recordCount(), 0);
     EXPECT_EQ(rowsOnDisk(), 0); // the single write still happens
@@ -233,9 +244,9 @@ TEST_F(FolderImportTest, DroppedFoldersAndSeveralFilesAreImported)
 {
     host.defaults.extMask = {QStringLiteral("txt")};
     // One folder; two files (one of them a dot-name, skipped); a missing path skipped.
-    ui.expectQuestion(ImportCommands::folderQuestion(2), Answer::Yes);
+    ui.expectQuestion(askedBeforeAdding(2), Answer::Yes);
     commands.WMDropFiles({root});
-    ui.expectQuestion(ImportCommands::folderQuestion(2), Answer::Yes);
+    ui.expectQuestion(askedBeforeAdding(2), Answer::Yes);
     commands.WMDropFiles({root + QStringLiteral("/a.TXT"), root + QStringLiteral("/.hidden.txt"),
                           root + QStringLiteral("/sub1/c.txt"), root + QStringLiteral("/gone.txt")});
     EXPECT_EQ(column(field::BookName).mid(2), (QStringList{QStringLiteral("a.TXT"), QStringLiteral("c.txt")}));

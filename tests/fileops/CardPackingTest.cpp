@@ -59,7 +59,7 @@ protected:
     }
     void expectPacking(const QString& proposed, const QString& answer)
     {
-        ui.expectSaveFile(BookCard::zipCaption(), answer);
+        ui.expectSaveFile(QStringLiteral("Упаковка файла в Zip-архив"), answer);
         expectedProposal = proposed;
     }
     void click()
@@ -87,7 +87,7 @@ TEST_F(CardPacking, PackedFileIsLinkedThroughItsArchive)
         openCard(src);
         ASSERT_FALSE(page.ButZip->isHidden());
         expectPacking(zip, zip);
-        ui.expectQuestion(BookCard::deleteZippedQuestion(src), deleteSource, Question::YesNo);
+        ui.expectQuestion(QStringLiteral("Удалить файл ") + src + QStringLiteral(" ?"), deleteSource, Question::YesNo);
         click();
         EXPECT_EQ(entriesOf(zip), QStringList{QStringLiteral("книга.txt")});
         EXPECT_EQ(window.cat.Ds().asString(field::FileName), zip);
@@ -148,9 +148,9 @@ TEST_F(CardPacking, ASourceThatCannotBeDeletedIsReported)
         GTEST_SKIP() << "no /proc file system";
     const QString zip = dir.file(QStringLiteral("v.zip"));
     openCard(systemFile);
-    ui.expectSaveFile(BookCard::zipCaption(), zip);
-    ui.expectQuestion(BookCard::deleteZippedQuestion(systemFile), Answer::Yes);
-    ui.expectMessage(BookCard::cannotDeleteSourceText());
+    ui.expectSaveFile(QStringLiteral("Упаковка файла в Zip-архив"), zip);
+    ui.expectQuestion(QStringLiteral("Удалить файл ") + systemFile + QStringLiteral(" ?"), Answer::Yes);
+    ui.expectMessage(QStringLiteral("Не могу удалить файл-источник!"));
     click();
     EXPECT_EQ(entriesOf(zip), QStringList{QStringLiteral("version")});
     EXPECT_EQ(window.cat.Ds().asString(field::FileName), zip);
@@ -164,7 +164,7 @@ TEST_F(CardPacking, AReadOnlySourceGetsNoProposedName)
     const QString folder = dir.file(QStringLiteral("ro"));
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     openCard(src);
-    expectPacking(util::joinPath(folder, BookCard::readOnlySourceName()), {});
+    expectPacking(util::joinPath(folder, QStringLiteral("Исходный файл только для чтения")), {});
     click();
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }

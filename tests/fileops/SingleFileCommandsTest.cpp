@@ -12,6 +12,24 @@ const QString kRenamePrompt = QStringLiteral("Новое название:");
 
 QString copyCaption(const QString& source) { return QStringLiteral("Копирование файла ") + source; }
 
+QString copyQuestion(const QString& source, const QString& target)
+{
+    return QStringLiteral("Скопировать файл ") + source + QStringLiteral(" в ") + target
+        + QStringLiteral("\rYes    - обновить ссылку в каталоге\r"
+                         "No     - ничего не менять в каталоге\r"
+                         "Cancel - отмена");
+}
+
+QString deleteQuestion(const QString& file)
+{
+    return QStringLiteral("Удалить файл ") + file
+        + QStringLiteral(" ?\rYes    - удалить ссылку в каталоге\r"
+                         "No     - ничего не менять в каталоге\r"
+                         "Cancel - отмена");
+}
+
+QString notFoundText(const QString& name) { return QStringLiteral("Исходный файл ") + name + QStringLiteral(" не найден"); }
+
 TEST_F(FileOps, OpenFolderOpensAnExistingFolderOfTheStoredLinkOnly)
 {
     const QString a = book(QStringLiteral("sub/a.txt"));
@@ -46,9 +64,9 @@ TEST_F(FileOps, CopyAnswersDecideTheLinkAndTheSource)
         const QString to = target.file(QStringLiteral("copy.txt"));
         open({src});
         ui.expectSaveFile(copyCaption(src), to);
-        ui.expectQuestion(FileCommands::copyQuestion(src, to), c.copy, Question::YesNoCancel);
+        ui.expectQuestion(copyQuestion(src, to), c.copy, Question::YesNoCancel);
         if (c.deleteSource)
-            ui.expectQuestion(FileCommands::deleteSourceQuestion(), *c.deleteSource, Question::YesNo);
+            ui.expectQuestion(QStringLiteral("Копирование завершено! Удалить файл-источник?"), *c.deleteSource, Question::YesNo);
         commands.mpCopyFileClick(FileCommands::CopyTag);
         ui.verifyAllConsumed();
         EXPECT_EQ(storedLinks(), QStringList{c.linkFollows ? to : src});
@@ -67,8 +85,8 @@ TEST_F(FileOps, CopyProposesTheNameInTheHomeFolderAndReplacesAnExistingTarget)
     const QString old = dir.write(QStringLiteral("there/a.txt"), "older and longer content");
     open({src});
     ui.expectSaveFile(copyCaption(src), old);
-    ui.expectQuestion(FileCommands::copyQuestion(src, old), Answer::Yes);
-    ui.expectQuestion(FileCommands::deleteSourceQuestion(), Answer::No);
+    ui.expectQuestion(copyQuestion(src, old), Answer::Yes);
+    ui.expectQuestion(QStringLiteral("Копирование завершено! Удалить файл-источник?"), Answer::No);
     commands.mpCopyFileClick(FileCommands::CopyTag);
     EXPECT_EQ(ui.prompts().front().request.directory, QDir(QDir::homePath()).filePath(QStringLiteral("a.txt")));
     EXPECT_EQ(contentOf(old), bookBytes(QStringLiteral("a.txt")));
@@ -94,8 +112,8 @@ TEST_F(FileOps, CopyThatFailsChangesNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ui.expectSaveFile(copyCaption(src), c.target);
-        ui.expectQuestion(FileCommands::copyQuestion(src, c.target), Answer::Yes);
-        ui.expectMessage(FileCommands::copyFailedText());
+        ui.expectQuestion(copyQuestion(src, c.target), Answer::Yes);
+        ui.expectMessage(QStringLiteral("Копирование не удалось!"));
         {
             std::optional<FileSizeLimit> limit;
             if (c.sizeLimit)
@@ -118,10 +136,10 @@ TEST_F(FileOps, AMissingFileIsReportedByTheLocatedPathOrTheStoredLink)
     open({missing, folderLink});
     for (int tag : {1, 2, 3}) {
         window.cat.Ds().setRecNo(1);
-        ui.expectMessage(FileCommands::notFoundText(missing));
+        ui.expectMessage(notFoundText(missing));
         commands.mpCopyFileClick(tag);
         window.cat.Ds().setRecNo(2);
-        ui.expectMessage(FileCommands::notFoundText(folderLink));
+        ui.expectMessage(notFoundText(folderLink));
         commands.mpCopyFileClick(tag);
     }
     EXPECT_TRUE(QFileInfo(folderLink).isDir());
@@ -168,7 +186,7 @@ TEST_F(FileOps, RenameTakesANameInTheSameFolder)
         window.cat.Ds().setRecNo(2);
         ui.expectInput(src, kRenamePrompt, c.answer, QStringLiteral("a.txt"));
         if (c.fails)
-            ui.expectMessage(FileCommands::renameFailedText());
+            ui.expectMessage(QStringLiteral("Переименовать файл не удалось!"));
         commands.mpCopyFileClick(FileCommands::RenameTag);
         ui.verifyAllConsumed();
         const QString now = folder.file(c.expectedName);
@@ -194,7 +212,7 @@ TEST_F(FileOps, DeleteWithYesRemovesTheRowAndStepsBack)
         window.cat.Ds().setRecNo(c.row);
         const QString victim = links[c.row - 1];
         const int closes = window.host.bookCloses;
-        ui.expectQuestion(FileCommands::deleteQuestion(victim), Answer::Yes, Question::YesNoCancel);
+        ui.expectQuestion(deleteQuestion(victim), Answer::Yes, Question::YesNoCancel);
         commands.mpCopyFileClick(FileCommands::DeleteTag);
         EXPECT_FALSE(exists(victim));
         links.removeAt(c.row - 1);
@@ -209,7 +227,7 @@ TEST_F(FileOps, DeleteWithNoOrCancelKeepsTheRow)
     for (const Answer answer : {Answer::No, Answer::Cancel}) {
         const QString a = book(QStringLiteral("a.txt"));
         open({a});
-        ui.expectQuestion(FileCommands::deleteQuestion(a), answer);
+        ui.expectQuestion(deleteQuestion(a), answer);
         commands.mpCopyFileClick(FileCommands::DeleteTag);
         EXPECT_EQ(exists(a), answer == Answer::Cancel);
         EXPECT_EQ(storedLinks(), QStringList{a});
@@ -223,8 +241,8 @@ TEST_F(FileOps, AFileThatCannotBeDeletedKeepsItsRow)
     if (!QFileInfo(systemFile).isFile())
         GTEST_SKIP() << "no /proc file system";
     open({systemFile});
-    ui.expectQuestion(FileCommands::deleteQuestion(systemFile), Answer::Yes);
-    ui.expectMessage(FileCommands::deleteFailedText());
+    ui.expectQuestion(deleteQuestion(systemFile), Answer::Yes);
+    ui.expectMessage(QStringLiteral("Удалить файл не удалось!"));
     commands.mpCopyFileClick(FileCommands::DeleteTag);
     EXPECT_EQ(storedLinks(), QStringList{systemFile});
 }
