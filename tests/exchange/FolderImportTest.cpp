@@ -3,6 +3,7 @@
 #include "ImportFixture.h"
 #include "exchange/FileDropTarget.h"
 #include "exchange/FolderImport.h"
+#include "util/FileSystemTestSupport.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -216,17 +217,20 @@ TEST_F(FolderImportTest, LinksLoopsAndBadNamesAreSkippedSilently)
 TEST_F(FolderImportTest, AnUnreadableSubfolderAddsNothingOfItsOwn)
 {
     const QString locked = root + QStringLiteral("/sub1");
-    ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0), 0);
-    const bool readable = QDir(locked).entryList(QDir::Files).size() > 0;
     host.defaults.extMask = {QStringLiteral("txt")};
     host.defaults.scan = true;
-    if (!readable) {
+    // Root reads any folder: a root run imports as "nobody", to whom the catalogue then belongs.
+    if (runningAsRoot())
+        ASSERT_TRUE(setMode(dir.path(), 0755) && giveTreeToNobody(dir.path()));
+    ASSERT_TRUE(setMode(locked, 0));
+    const std::optional<bool> passed = runAsUser([this] {
         importRoot(Answer::Yes, 2);
         EXPECT_EQ(ds().recordCount(), 2);
-    }
-    ::chmod(QFile::encodeName(locked).constData(), 0755);
-    if (readable)
-        GTEST_SKIP() << "running with rights that read any folder";
+        EXPECT_EQ(rowsOnDisk(), 2);
+        return !::testing::Test::HasFailure();
+    });
+    setMode(locked, 0755);
+    EXPECT_EQ(passed, std::optional<bool>(true));
 }
 
 // --- dropped files ---------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "fileops/ZipFile.h"
 #include "reader/ArchiveExtract.h"
 #include "support/FileSizeLimit.h"
+#include "util/FileSystemTestSupport.h"
 #include "util/Paths.h"
 
 #include <QComboBox>
@@ -158,15 +159,21 @@ TEST_F(CardPacking, ASourceThatCannotBeDeletedIsReported)
 
 TEST_F(CardPacking, AReadOnlySourceGetsNoProposedName)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root may change every file here, so none counts as read-only";
     const QString src = book(QStringLiteral("ro/a.txt"));
     const QString folder = dir.file(QStringLiteral("ro"));
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    ASSERT_TRUE(setMode(dir.path(), 0755));
+    ASSERT_TRUE(setMode(folder, 0500));
+    // Root may change every file, so none counts as read-only: a root run packs as "nobody".
+    if (runningAsRoot())
+        ASSERT_TRUE(giveTreeToNobody(folder));
     openCard(src);
-    expectPacking(util::joinPath(folder, QStringLiteral("Исходный файл только для чтения")), {});
-    click();
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const std::optional<bool> passed = runAsUser([&] {
+        expectPacking(util::joinPath(folder, QStringLiteral("Исходный файл только для чтения")), {});
+        click();
+        return !::testing::Test::HasFailure();
+    });
+    setMode(folder, 0700);
+    EXPECT_EQ(passed, std::optional<bool>(true));
 }
 
 TEST(ZipFile, AddsToAnExistingArchiveAndRefusesWhatIsNotThere)
