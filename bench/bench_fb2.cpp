@@ -166,11 +166,11 @@ void BM_RenderHugeParagraphWithinLimits(benchmark::State& state)
     static const QByteArray bytes = [] {
         const QString word = QStringLiteral("слово ");
         const QString paragraph = word.repeated(8'000'000 / word.size());
-        return (description(1)
-                + QStringLiteral("<body><p>%1</p><image l:href=\"#pic\"/></body>"
-                                 "<binary id=\"pic\" content-type=\"image/png\">%2</binary></FictionBook>\n")
-                      .arg(paragraph, QString(4'000'000, QLatin1Char('A'))))
-            .toUtf8();
+        const QString xml = description(1)
+            + QStringLiteral("<body><p>%1</p><image l:href=\"#pic\"/></body>"
+                             "<binary id=\"pic\" content-type=\"image/png\">%2</binary></FictionBook>\n")
+                  .arg(paragraph, QString(4'000'000, QLatin1Char('A')));
+        return xml.toUtf8();
     }();
     folianto::fb2::RenderLimits limits;
     limits.maxCharacters = 2'000'000;
