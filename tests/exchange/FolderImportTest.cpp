@@ -220,8 +220,9 @@ TEST_F(FolderImportTest, AnUnreadableSubfolderAddsNothingOfItsOwn)
     host.defaults.extMask = {QStringLiteral("txt")};
     host.defaults.scan = true;
     // Root reads any folder: a root run imports as "nobody", to whom the catalogue then belongs.
-    if (runningAsRoot())
+    if (runningAsRoot()) {
         ASSERT_TRUE(setMode(dir.path(), 0755) && giveTreeToNobody(dir.path()));
+    }
     ASSERT_TRUE(setMode(locked, 0));
     const std::optional<bool> passed = runAsUser([this] {
         importRoot(Answer::Yes, 2);

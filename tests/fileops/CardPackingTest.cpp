@@ -164,8 +164,9 @@ TEST_F(CardPacking, AReadOnlySourceGetsNoProposedName)
     ASSERT_TRUE(setMode(dir.path(), 0755));
     ASSERT_TRUE(setMode(folder, 0500));
     // Root may change every file, so none counts as read-only: a root run packs as "nobody".
-    if (runningAsRoot())
+    if (runningAsRoot()) {
         ASSERT_TRUE(giveTreeToNobody(folder));
+    }
     openCard(src);
     const std::optional<bool> passed = runAsUser([&] {
         expectPacking(util::joinPath(folder, QStringLiteral("Исходный файл только для чтения")), {});

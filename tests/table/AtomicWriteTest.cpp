@@ -67,8 +67,9 @@ TEST(AtomicWrite, UnwritableFolderKeepsTheOldFile)
     ASSERT_TRUE(folianto::test::setMode(dir.path(), 0755));
     ASSERT_TRUE(folianto::test::setMode(sub, 0500));
     // Folder permissions do not bind the super-user: a root run writes as "nobody".
-    if (folianto::test::runningAsRoot())
+    if (folianto::test::runningAsRoot()) {
         ASSERT_TRUE(folianto::test::giveTreeToNobody(sub));
+    }
     const std::optional<bool> refused = folianto::test::runAsUser([&path] {
         try {
             writeFileAtomically(path, "new");
