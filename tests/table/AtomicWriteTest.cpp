@@ -82,6 +82,14 @@ TEST(AtomicWrite, UnwritableFolderKeepsTheOldFile)
     EXPECT_EQ(refused, std::optional<bool>(true));
     EXPECT_EQ(TempDir::read(path), kOld);
     EXPECT_EQ(folderEntries(sub), QStringList({"cat.bon"}));
+
+    // The same user may write once the folder lets them: the refusal came from the folder.
+    const std::optional<bool> written = folianto::test::runAsUser([&path] {
+        writeFileAtomically(path, "new");
+        return true;
+    });
+    EXPECT_EQ(written, std::optional<bool>(true));
+    EXPECT_EQ(TempDir::read(path), QByteArray("new"));
 }
 
 // A file-size limit makes the write fail the way a full disk does, also for the super-user.
