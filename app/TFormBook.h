@@ -166,14 +166,13 @@ private:
     std::function<void(bool)> bookCloser_;
 
     bool startupOk_ = false;
-    bool zipPacking_ = false;
     bool catalogueShown_ = false;
     bool shuttingDown_ = false;
     bool closeAllowed_ = false;
     bool titleClickGuard_ = false;
     bool syncingCursor_ = false;
     bool gridColumnsLive_ = false; // the header holds an applied column layout
-    QString workFolder_, rarScratchFile_, haProgramFile_;
+    QString workFolder_;
     QString executableFolder_;
 
     MenuSet menus_;

@@ -20,16 +20,13 @@ namespace folianto::app {
 bool TFormBook::FormCreate(const StartupArguments& args)
 {
     startupOk_ = false;
-    zipPacking_ = false;
     try {
         bringCatalogueToFront();
         executableFolder_ = args.executableFolder;
 
-        // Paths of the work folder and its tool files; nothing is created here.
+        // The path of the work folder; nothing is created here.
         const QString temp = util::TempPath();
         workFolder_ = temp.isEmpty() ? QString() : util::joinPath(temp, QStringLiteral("BOOKDATA"));
-        rarScratchFile_ = workFolder_.isEmpty() ? QString() : util::joinPath(workFolder_, QStringLiteral("~ur.tmp"));
-        haProgramFile_ = workFolder_.isEmpty() ? QString() : util::joinPath(workFolder_, QStringLiteral("~hhh.exe"));
 
         QString argumentPath = args.arguments.value(0);
         if (!argumentPath.isEmpty()) {
@@ -52,7 +49,7 @@ bool TFormBook::FormCreate(const StartupArguments& args)
             hosts_->applySettings(settings_);
 
         if (settings_.haTimeout < 1)
-            settings_.haTimeout = 300;
+            settings_.haTimeout = settings::kDefaultHaTimeout;
         catalogue_->setCaseSensitive(menus_.action(QStringLiteral("mCase"))->isChecked());
 
         const QString chosen = chooseStartupCatalogue(argumentPath, recent, args.executableFolder);

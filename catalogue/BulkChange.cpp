@@ -1,12 +1,12 @@
 #include "catalogue/BulkChange.h"
 
 #include "catalogue/Catalogue.h"
-#include "catalogue/WaitCursor.h"
+#include "util/WaitCursor.h"
 
 namespace folianto::catalogue {
 
 BulkChange::BulkChange(Catalogue& catalogue)
-    : catalogue_(catalogue), host_(catalogue.host()), wait_(std::make_unique<WaitCursor>()),
+    : catalogue_(catalogue), host_(catalogue.host()), wait_(std::make_unique<util::WaitCursor>()),
       previousRowEvents_(catalogue.rowEventsOn())
 {
     catalogue_.setRowEventsOn(false);

@@ -14,12 +14,14 @@
 namespace folianto::table {
 class Dataset;
 }
+namespace folianto::util {
+class WaitCursor;
+}
 
 namespace folianto::catalogue {
 
 class Catalogue;
 class CatalogueHost;
-class WaitCursor;
 
 // Posts the row being edited or inserted; a row that fails to post is cancelled. True when it
 // was posted; false also when no row was being edited.
@@ -49,7 +51,7 @@ public:
 private:
     Catalogue& catalogue_;
     CatalogueHost& host_;
-    std::unique_ptr<WaitCursor> wait_;
+    std::unique_ptr<util::WaitCursor> wait_;
     bool previousRowEvents_;
     bool finished_ = false;
     int posted_ = 0;

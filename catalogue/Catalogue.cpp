@@ -2,7 +2,7 @@
 
 #include "catalogue/CatalogueRecord.h"
 #include "catalogue/RememberedSort.h"
-#include "catalogue/WaitCursor.h"
+#include "util/WaitCursor.h"
 #include "util/FileSystem.h"
 #include "util/Interaction.h"
 
@@ -171,7 +171,7 @@ bool Catalogue::closeCurrent()
 
 void Catalogue::openTable(const QString& path)
 {
-    WaitCursor wait;
+    util::WaitCursor wait;
     rowEventsOn_ = false;
     ds_.disableControls();
     bool resumed = false;
@@ -202,7 +202,6 @@ void Catalogue::openTable(const QString& path)
         ds_.enableControls();
     rowEventsOn_ = true;
     if (!host_.shuttingDown() && isOpen()) {
-        ds_.mergeChangeLog();
         host_.UpdateViewState();
         ShowRowPosition();
     }
@@ -263,7 +262,6 @@ void Catalogue::WriteCatalogueFile()
 {
     if (!isOpen())
         return;
-    ds_.mergeChangeLog();
     ds_.saveToFile(ds_.fileName());
 }
 

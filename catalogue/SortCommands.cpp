@@ -4,7 +4,7 @@
 #include "catalogue/CatalogueRecord.h"
 #include "catalogue/CatalogueViewHost.h"
 #include "catalogue/RememberedSort.h"
-#include "catalogue/WaitCursor.h"
+#include "util/WaitCursor.h"
 
 #include <QHeaderView>
 
@@ -17,7 +17,7 @@ SortCommands::SortCommands(Catalogue& catalogue, QHeaderView& titles, CatalogueV
 
 void SortCommands::ApplySort(const QString& sortFields, bool descending)
 {
-    WaitCursor wait;
+    util::WaitCursor wait;
     host_.setRememberedSort(applySortIndex(catalogue_.Ds(), sortFields, descending));
     titles_.viewport()->update();
 }

@@ -83,7 +83,6 @@ public:
     void close();                               // writes fileName() (when set) then becomes inactive;
                                                 // on a failed write throws and stays open
     void saveToFile(const QString& path) const; // ".xml" → XML form, otherwise .bon; atomic
-    void mergeChangeLog() {}                    // changes are merged as they are posted
     void emptyTable();
     bool isActive() const;
     DatasetState state() const;
