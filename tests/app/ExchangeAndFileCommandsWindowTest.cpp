@@ -29,24 +29,24 @@ TEST_F(ExchangeAndFileItems, EachItemAsksItsFirstPromptAndCancelChangesNothing)
         std::function<void(ScriptedInteraction&)> expectFirstPrompt;
     };
     const Case cases[] = {
-        {"mSaveCatAs", [](ScriptedInteraction& ui) { ui.expectSaveFile(QStringLiteral("Сохранение каталога"), {}); }},
-        {"mImport", [](ScriptedInteraction& ui) { ui.expectOpenFile(QStringLiteral("Импорт из таблицы DBF"), {}); }},
+        {"mSaveCatAs", [](ScriptedInteraction& prompts) { prompts.expectSaveFile(QStringLiteral("Сохранение каталога"), {}); }},
+        {"mImport", [](ScriptedInteraction& prompts) { prompts.expectOpenFile(QStringLiteral("Импорт из таблицы DBF"), {}); }},
         {"mImportFolders",
-         [](ScriptedInteraction& ui) {
-             ui.expectFolder(QStringLiteral("Выбор корневой директории для сканирования: "), {});
+         [](ScriptedInteraction& prompts) {
+             prompts.expectFolder(QStringLiteral("Выбор корневой директории для сканирования: "), {});
          }},
-        {"mImportBon", [](ScriptedInteraction& ui) { ui.expectOpenFile(QStringLiteral("Вставка Bon-файла"), {}); }},
+        {"mImportBon", [](ScriptedInteraction& prompts) { prompts.expectOpenFile(QStringLiteral("Вставка Bon-файла"), {}); }},
         {"mImportBBS",
-         [](ScriptedInteraction& ui) { ui.expectOpenFile(QStringLiteral("Импорт из файлов описаний"), {}); }},
-        {"mpCopyFileGroup", [](ScriptedInteraction& ui) { ui.expectFolder(QStringLiteral("Выбор папки:"), {}); }},
+         [](ScriptedInteraction& prompts) { prompts.expectOpenFile(QStringLiteral("Импорт из файлов описаний"), {}); }},
+        {"mpCopyFileGroup", [](ScriptedInteraction& prompts) { prompts.expectFolder(QStringLiteral("Выбор папки:"), {}); }},
         {"mpGroupDelete",
-         [](ScriptedInteraction& ui) { ui.expectQuestion(QStringLiteral("Удалить все записи?"), Answer::Cancel); }},
+         [](ScriptedInteraction& prompts) { prompts.expectQuestion(QStringLiteral("Удалить все записи?"), Answer::Cancel); }},
         {"mpUnread",
-         [](ScriptedInteraction& ui) {
-             ui.expectQuestion(QStringLiteral("Удалить отметки о чтении (позицию, процент, даты) ?"), Answer::Cancel);
+         [](ScriptedInteraction& prompts) {
+             prompts.expectQuestion(QStringLiteral("Удалить отметки о чтении (позицию, процент, даты) ?"), Answer::Cancel);
          }},
         {"mDefFiles",
-         [](ScriptedInteraction& ui) { ui.expectDialog(QStringLiteral("Работа с файлами"), {}, QDialog::Rejected); }},
+         [](ScriptedInteraction& prompts) { prompts.expectDialog(QStringLiteral("Работа с файлами"), {}, QDialog::Rejected); }},
     };
     open({{QStringLiteral("Книга 1")}, {QStringLiteral("Книга 2")}});
     for (const Case& c : cases) {
