@@ -177,7 +177,7 @@ TEST_F(PropertiesPanelTest, TheReadingDatesAreAskedForByButtonClickAndEnter)
     QList<int> tags;
     QObject::connect(panel, &app::PropertiesPanel::readingDateRequested, [&tags](int tag) { tags << tag; });
     const FixedClock clock(QDateTime(QDate(2024, 3, 15), QTime(12, 0)));
-    const InstalledClock installed(clock);
+    const InstalledClock clockInstalled(clock);
     // Each request opens the date picker on today, cancelled here.
     for (int i = 0; i < 6; ++i)
         ui.expectDialog(QStringLiteral("15-Март-2024"), {}, QDialog::Rejected);
@@ -211,7 +211,7 @@ TEST_F(PropertiesPanelTest, ADatePickedForTheFirstReadingShowsInThePanelAndIsPos
     startWith();
     showPanel(true);
     const FixedClock clock(QDateTime(QDate(2024, 3, 15), QTime(12, 0)));
-    const InstalledClock installed(clock);
+    const InstalledClock clockInstalled(clock);
     ui.expectDialog(QStringLiteral("15-Март-2024"),
                     [](QDialog& d) { dynamic_cast<catalogue::TFormDate&>(d).ButTodayClick(); });
     panel->ButFirst->click();
