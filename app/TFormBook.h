@@ -204,7 +204,6 @@ private:
 
     bool startupOk_ = false;
     bool handedOver_ = false;
-    bool zipPacking_ = false;
     bool catalogueShown_ = false;
     bool shuttingDown_ = false;
     bool closeAllowed_ = false;
@@ -212,7 +211,7 @@ private:
     bool syncingCursor_ = false;
     bool gridColumnsLive_ = false; // the header holds an applied column layout
     std::unique_ptr<util::WorkFolderLease> workLease_; // this copy's own unpack folder
-    QString workFolder_, rarScratchFile_, haProgramFile_;
+    QString workFolder_;
     QString executableFolder_;
 
     MenuSet menus_;

@@ -21,16 +21,13 @@ namespace folianto::app {
 bool TFormBook::FormCreate(const StartupArguments& args)
 {
     startupOk_ = false;
-    zipPacking_ = false;
     try {
         bringCatalogueToFront();
         executableFolder_ = args.executableFolder;
 
-        // This copy's own work folder (made on demand) and its tool files.
+        // This copy's own work folder (made on demand).
         workLease_ = std::make_unique<util::WorkFolderLease>();
         workFolder_ = workLease_->path();
-        rarScratchFile_ = workFolder_.isEmpty() ? QString() : util::joinPath(workFolder_, QStringLiteral("~ur.tmp"));
-        haProgramFile_ = workFolder_.isEmpty() ? QString() : util::joinPath(workFolder_, QStringLiteral("~hhh.exe"));
 
         QString argumentPath = args.arguments.value(0);
         if (!argumentPath.isEmpty()) {
@@ -53,7 +50,7 @@ bool TFormBook::FormCreate(const StartupArguments& args)
             hosts_->settings.applySettings(settings_);
 
         if (settings_.haTimeout < 1)
-            settings_.haTimeout = 300;
+            settings_.haTimeout = settings::kDefaultHaTimeout;
         catalogue_->setCaseSensitive(menus_.action(QStringLiteral("mCase"))->isChecked());
 
         const QString chosen = chooseStartupCatalogue(argumentPath, recent, args.executableFolder);

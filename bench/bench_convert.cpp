@@ -1,6 +1,8 @@
 // Converting a 1 MB .docx of Russian text to RTF through LibreOffice and showing it in the
 // rich view. Cold: a fresh LibreOffice profile each time (the first conversion of a run);
 // warm: the profile of an earlier conversion. The .docx is made by LibreOffice at start.
+// Also how long a conversion that hangs keeps the reader waiting with a time limit of 0.5 s
+// (a stand-in script that never ends; no LibreOffice needed).
 #include "reader/LibreOfficeConverter.h"
 #include "reader/ReadingViews.h"
 
@@ -50,11 +52,17 @@ bool makeDocx()
                   "--infilter=HTML (StarWriter)", "--convert-to", "docx", "--outdir", g_dir->path(), html});
     office.waitForFinished(-1);
     g_docx = g_dir->filePath(QStringLiteral("big.docx"));
-    return QFileInfo(g_docx).size() > 0;
+    if (QFileInfo(g_docx).size() == 0)
+        g_docx.clear(); // the conversion benchmarks report that they could not run
+    return true;
 }
 
 void convertAndShow(benchmark::State& state, const QString& work)
 {
+    if (g_docx.isEmpty()) {
+        state.SkipWithError("LibreOffice (soffice) is not installed");
+        return;
+    }
     QFile::remove(QDir(work).filePath(QStringLiteral("big.RTF")));
     QString file = g_docx;
     folianto::reader::LibreOfficeConverter converter;
@@ -89,6 +97,27 @@ void BM_ConvertDocxWarm(benchmark::State& state)
         convertAndShow(state, work.path());
 }
 
+void BM_EndHungConversionAtTheTimeLimit(benchmark::State& state)
+{
+    const QString program = g_dir->filePath(QStringLiteral("hangs.sh"));
+    QFile script(program);
+    script.open(QIODevice::WriteOnly);
+    script.write("#!/bin/sh\nsleep 30\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString source = g_dir->filePath(QStringLiteral("hangs.doc"));
+    QFile(source).open(QIODevice::WriteOnly);
+    QTemporaryDir work;
+    folianto::reader::LibreOfficeConverter converter({program, 500, {}});
+    for (auto _ : state) {
+        QString file = source;
+        if (converter.ConvertWithWord(file, false, false, work.path()))
+            state.SkipWithError("the stand-in was not ended");
+    }
+}
+
+BENCHMARK(BM_EndHungConversionAtTheTimeLimit)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_ConvertDocxCold)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_ConvertDocxWarm)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
 

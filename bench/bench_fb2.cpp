@@ -1,6 +1,8 @@
 // Unicode and FictionBook budgets: detecting the encoding of a 100 MB UTF-8 file (5 ms: only
 // the sample is read), opening a 5 MB FictionBook novel in the rich view (1 s), reading the
-// descriptions of 10,000 FictionBook files (2 s: only their heads).
+// descriptions of 10,000 FictionBook files (2 s: only their heads); bad input ends quickly in
+// what could be read: an entity bomb, a truncated novel (2 s each), an 8-million-character
+// paragraph with a 4 MB picture stopped at the limits (5 s).
 
 #include "engines/codepage/TextDetect.h"
 #include "engines/fb2/Fb2Description.h"
@@ -13,6 +15,7 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -144,6 +147,56 @@ void BM_ReadDescriptionsOf10000Files(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ReadDescriptionsOf10000Files)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Damaged books end in what could be read; the reader must not spend long on them.
+void BM_RenderBadInput(benchmark::State& state)
+{
+    ensureApplication();
+    static const QByteArray bomb =
+        "<?xml version=\"1.0\"?><!DOCTYPE FictionBook [<!ENTITY a \"aaaaaaaaaaaaaaaaaaaa\">"
+        "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\"><!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">"
+        "<!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\"><!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\">"
+        "<!ENTITY f \"&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;\">]>"
+        "<FictionBook><body><p>&f;&f;&f;&f;</p></body></FictionBook>";
+    static const QByteArray truncated = novel(5'000'000).left(2'500'000);
+    QByteArray bytes = state.range(0) == 0 ? bomb : truncated;
+    for (auto _ : state) {
+        QBuffer device(&bytes);
+        device.open(QIODevice::ReadOnly);
+        QTextDocument doc;
+        benchmark::DoNotOptimize(folianto::fb2::readFb2Into(device, doc, {}));
+    }
+}
+BENCHMARK(BM_RenderBadInput)->ArgName("truncated")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)->ReportAggregatesOnly(true);
+
+// One paragraph of 8 million characters and a 4 MB picture, read with limits of 2 million
+// characters and 1 MB of picture data.
+void BM_RenderHugeParagraphWithinLimits(benchmark::State& state)
+{
+    ensureApplication();
+    static const QByteArray bytes = [] {
+        const QString word = QStringLiteral("слово ");
+        const QString paragraph = word.repeated(8'000'000 / word.size());
+        const QString xml = description(1)
+            + QStringLiteral("<body><p>%1</p><image l:href=\"#pic\"/></body>"
+                             "<binary id=\"pic\" content-type=\"image/png\">%2</binary></FictionBook>\n")
+                  .arg(paragraph, QString(4'000'000, QLatin1Char('A')));
+        return xml.toUtf8();
+    }();
+    folianto::fb2::RenderLimits limits;
+    limits.maxCharacters = 2'000'000;
+    limits.maxImageBase64 = 1 << 20;
+    for (auto _ : state) {
+        QByteArray copy = bytes;
+        QBuffer device(&copy);
+        device.open(QIODevice::ReadOnly);
+        QTextDocument doc;
+        if (folianto::fb2::readFb2Into(device, doc, limits))
+            state.SkipWithError("the limits did not stop the reading");
+    }
+}
+BENCHMARK(BM_RenderHugeParagraphWithinLimits)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
 

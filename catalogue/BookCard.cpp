@@ -3,7 +3,7 @@
 #include "catalogue/BookCardLink.h"
 #include "catalogue/BookCardPage.h"
 #include "catalogue/CatalogueRecord.h"
-#include "catalogue/WaitCursor.h"
+#include "util/WaitCursor.h"
 #include "engines/table/Collation.h"
 #include "engines/table/Dataset.h"
 #include "util/FileSystem.h"
@@ -318,7 +318,7 @@ QStringList topicsIn(const QComboBox& cache)
 
 QStringList RebuildTopicCache(const table::Dataset& ds, QComboBox& cache)
 {
-    WaitCursor wait;
+    util::WaitCursor wait;
     // Keyed by the case-blind collation key: one pass over the rows, sorted as it goes, the
     // first spelling of each topic kept.
     std::map<QByteArray, QString> distinct;

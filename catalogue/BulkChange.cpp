@@ -1,14 +1,14 @@
 #include "catalogue/BulkChange.h"
 
 #include "catalogue/Catalogue.h"
-#include "catalogue/WaitCursor.h"
+#include "util/WaitCursor.h"
 #include "util/CommandHost.h"
 #include "util/LogCategories.h"
 
 namespace folianto::catalogue {
 
 BulkChange::BulkChange(Catalogue& catalogue, util::CommandHost& window)
-    : catalogue_(catalogue), window_(window), wait_(std::make_unique<WaitCursor>()),
+    : catalogue_(catalogue), window_(window), wait_(std::make_unique<util::WaitCursor>()),
       previousRowEvents_(catalogue.rowEventsOn())
 {
     catalogue_.setRowEventsOn(false);

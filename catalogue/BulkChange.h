@@ -14,6 +14,9 @@
 namespace folianto::table {
 class Dataset;
 }
+namespace folianto::util {
+class WaitCursor;
+}
 
 namespace folianto::util {
 class CommandHost;
@@ -22,7 +25,6 @@ class CommandHost;
 namespace folianto::catalogue {
 
 class Catalogue;
-class WaitCursor;
 
 // Posts the row being edited or inserted; a row that fails to post is cancelled. True when it
 // was posted; false also when no row was being edited.
@@ -53,7 +55,7 @@ public:
 private:
     Catalogue& catalogue_;
     util::CommandHost& window_;
-    std::unique_ptr<WaitCursor> wait_;
+    std::unique_ptr<util::WaitCursor> wait_;
     bool previousRowEvents_;
     bool finished_ = false;
     int posted_ = 0;

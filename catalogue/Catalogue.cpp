@@ -4,7 +4,7 @@
 #include "catalogue/CatalogueRecord.h"
 #include "catalogue/RememberedSort.h"
 #include "catalogue/WriteLeftovers.h"
-#include "catalogue/WaitCursor.h"
+#include "util/WaitCursor.h"
 #include "util/FileSystem.h"
 #include "util/Interaction.h"
 #include "util/LogCategories.h"
@@ -200,7 +200,7 @@ bool Catalogue::closeCurrent()
 
 void Catalogue::openTable(const QString& path)
 {
-    WaitCursor wait;
+    util::WaitCursor wait;
     rowEventsOn_ = false;
     ds_.disableControls();
     bool resumed = false;
@@ -232,7 +232,6 @@ void Catalogue::openTable(const QString& path)
         ds_.enableControls();
     rowEventsOn_ = true;
     if (!host_.shuttingDown() && isOpen()) {
-        ds_.mergeChangeLog();
         host_.UpdateViewState();
         ShowRowPosition();
     }
@@ -297,7 +296,6 @@ void Catalogue::WriteCatalogueFile()
 {
     if (!isOpen())
         return;
-    ds_.mergeChangeLog();
     ds_.saveToFile(ds_.fileName());
 }
 

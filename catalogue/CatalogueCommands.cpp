@@ -77,10 +77,10 @@ bool CatalogueCommands::ShowBookCard(bool newRow, const QString& givenFile)
                     card->repaint();
             });
         };
-        services.zipFile = [this](const QString& file, const QString& archive, QProgressBar* bar) {
-            return host_.zipFile(file, archive, bar);
+        services.zipFile = [this](const QString& source, const QString& archive, QProgressBar* bar) {
+            return host_.zipFile(source, archive, bar);
         };
-        services.bookDescription = [this](const QString& file) { return host_.bookDescription(file); };
+        services.bookDescription = [this](const QString& path) { return host_.bookDescription(path); };
         services.rebuildTopics = [this]() -> std::optional<QStringList> { return topicCache_.rebuild(catalogue_.Ds()); };
         BookCard card(*page, ds, services);
 

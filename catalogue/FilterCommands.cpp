@@ -4,7 +4,7 @@
 #include "catalogue/CatalogueRecord.h"
 #include "catalogue/CatalogueViewHost.h"
 #include "catalogue/FilterForms.h"
-#include "catalogue/WaitCursor.h"
+#include "util/WaitCursor.h"
 #include "engines/table/ValueConvert.h"
 #include "util/Interaction.h"
 #include "util/LogCategories.h"
@@ -149,7 +149,7 @@ void FilterCommands::switchFilter(QAction& clicked, bool group)
         text = composedFilter(host_.filterConditions());
     }
     {
-        WaitCursor wait;
+        util::WaitCursor wait;
         try {
             setFilter(ds, text, oneOn || groupOn);
         } catch (const std::exception&) {

@@ -11,6 +11,7 @@
 #include "util/Interaction.h"
 #include "util/PageDialog.h"
 #include "util/LogCategories.h"
+#include "util/ProgressSteps.h"
 
 #include <QTableView>
 #include <vector>
@@ -30,22 +31,11 @@ std::vector<table::Bookmark> viewRows(const table::Dataset& ds)
     return rows;
 }
 
-// The progress bar in percent, told only when the percentage changes.
-class Progress {
-public:
-    Progress(BulkChange& bulk, size_t total) : bulk_(bulk), total_(total) {}
-    void done(size_t rows)
-    {
-        const int percent = total_ == 0 ? 100 : int(rows * 100 / total_);
-        if (percent != shown_)
-            bulk_.setProgress(shown_ = percent);
-    }
-
-private:
-    BulkChange& bulk_;
-    size_t total_;
-    int shown_ = 0;
-};
+// The bulk change's progress bar, which starts at 0 %, told only when the percentage changes.
+util::ProgressSteps progressOf(BulkChange& bulk, size_t total)
+{
+    return util::ProgressSteps([&bulk](int percent) { bulk.setProgress(percent); }, (long long)total, 0);
+}
 
 // Gives each of the rows one change and posts it, through a second cursor without filter or
 // sort: the rows were collected before the first change, so a row that then leaves the view or
@@ -54,7 +44,7 @@ private:
 template <typename Change>
 void changeEach(const std::vector<table::Bookmark>& rows, table::Dataset& cursor, BulkChange& bulk, Change change)
 {
-    Progress progress(bulk, rows.size());
+    util::ProgressSteps progress = progressOf(bulk, rows.size());
     for (size_t i = 0; i < rows.size(); ++i) {
         if (!cursor.bookmarkValid(rows[i]))
             continue;
@@ -67,7 +57,7 @@ void changeEach(const std::vector<table::Bookmark>& rows, table::Dataset& cursor
             throw;
         }
         bulk.postRow(cursor);
-        progress.done(i + 1);
+        progress.advanceTo((long long)(i + 1));
     }
 }
 
@@ -75,7 +65,7 @@ void changeEach(const std::vector<table::Bookmark>& rows, table::Dataset& cursor
 // on with the next one, so a row that cannot be deleted never makes the walk loop.
 void deleteEach(const std::vector<table::Bookmark>& rows, table::Dataset& cursor, BulkChange& bulk)
 {
-    Progress progress(bulk, rows.size());
+    util::ProgressSteps progress = progressOf(bulk, rows.size());
     for (size_t i = 0; i < rows.size(); ++i) {
         try {
             cursor.gotoBookmark(rows[i]);
@@ -84,7 +74,7 @@ void deleteEach(const std::vector<table::Bookmark>& rows, table::Dataset& cursor
             // A row that cannot be deleted stays, and the walk goes on with the next one.
             qCInfo(util::lcCatalogue) << "group delete: row kept:" << e.what();
         }
-        progress.done(i + 1);
+        progress.advanceTo((long long)(i + 1));
     }
 }
 

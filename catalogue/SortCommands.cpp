@@ -4,8 +4,8 @@
 #include "catalogue/CatalogueRecord.h"
 #include "catalogue/CatalogueViewHost.h"
 #include "catalogue/RememberedSort.h"
-#include "catalogue/WaitCursor.h"
 #include "util/LogCategories.h"
+#include "util/WaitCursor.h"
 
 #include <QHeaderView>
 
@@ -18,7 +18,7 @@ SortCommands::SortCommands(Catalogue& catalogue, QHeaderView& titles, CatalogueV
 
 void SortCommands::ApplySort(const QString& sortFields, bool descending)
 {
-    WaitCursor wait;
+    util::WaitCursor wait;
     host_.setRememberedSort(applySortIndex(catalogue_.Ds(), sortFields, descending));
     titles_.viewport()->update();
 }

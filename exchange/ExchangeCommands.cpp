@@ -2,7 +2,7 @@
 
 #include "catalogue/BulkChange.h"
 #include "catalogue/Catalogue.h"
-#include "catalogue/WaitCursor.h"
+#include "util/WaitCursor.h"
 #include "engines/dbf/DbfError.h"
 #include "engines/dbf/DbfReader.h"
 #include "engines/dbf/DbfWriter.h"
@@ -150,7 +150,7 @@ void ExchangeCommands::exportView(ExportType type, const QString& target, QChar 
     request.when = util::clock().now();
     {
         SuspendedControls suspended(cat.Ds());
-        catalogue::WaitCursor wait;
+        util::WaitCursor wait;
         ShownProgress progress(host_);
         try {
             runExport(cat.Ds(), request, progress.callback());

@@ -1,6 +1,6 @@
 #include "fileops/ZipFile.h"
 
-#include "catalogue/WaitCursor.h"
+#include "util/WaitCursor.h"
 #include "exchange/ZipFile.h"
 #include "fileops/FileCopy.h"
 
@@ -10,7 +10,7 @@ namespace folianto::fileops {
 
 bool ZipFile(const QString& source, const QString& archive, QProgressBar* bar)
 {
-    catalogue::WaitCursor wait;
+    util::WaitCursor wait;
     if (bar) {
         bar->setRange(0, 100);
         bar->setValue(0);

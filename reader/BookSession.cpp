@@ -1,8 +1,8 @@
 #include "reader/BookSession.h"
 
 #include "catalogue/CatalogueRecord.h"
-#include "catalogue/WaitCursor.h"
 #include "reader/BookContent.h"
+#include "util/WaitCursor.h"
 #include "util/Clock.h"
 #include "util/FileSystem.h"
 #include "util/Interaction.h"
@@ -126,7 +126,7 @@ bool BookSession::OpenBook(bool external)
     if (!host_.bookOpen())
         return false;
     table::Dataset& ds = catalogue_.Ds();
-    std::optional<catalogue::WaitCursor> hourglass;
+    std::optional<util::WaitCursor> hourglass;
     hourglass.emplace();
     settings_ = host_.sessionSettings();
     external_ = external;

@@ -10,11 +10,11 @@
 #include "reader/BookParts.h"
 #include "util/Interaction.h"
 #include "util/LogCategories.h"
+#include "util/WaitCursor.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <algorithm>
 #include <limits>
 
@@ -24,15 +24,6 @@ namespace field = catalogue::field;
 namespace mark = catalogue::mark;
 
 namespace {
-
-// The hourglass for the life of the object.
-class WaitCursor {
-public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 // Makes the catalogue row that was current at construction current again; a row that has
 // gone meanwhile is not an error.
@@ -190,7 +181,7 @@ bool BookTextLoader::LoadBookText()
     pages_.setShown(division.divided);
 
     {
-        const WaitCursor hourglass;
+        const util::WaitCursor hourglass;
         const CurrentRowKept row(catalogue_);
 
         ByteRange range{0, fileSize};

@@ -1,7 +1,7 @@
 #include "reader/ReadingCommands.h"
 
 #include "catalogue/CatalogueRecord.h"
-#include "catalogue/WaitCursor.h"
+#include "util/WaitCursor.h"
 #include "engines/rtf/RtfWriter.h"
 #include "engines/table/AtomicFile.h"
 #include "reader/BookEncoding.h"
@@ -117,7 +117,7 @@ void ReadingCommands::mFontClick()
         return;
     font = *chosen;
     {
-        const catalogue::WaitCursor hourglass;
+        const util::WaitCursor hourglass;
         views_.applyLook(look);
     }
     host_.readingLookChanged(look);

@@ -99,36 +99,43 @@ void refuseLonger(const QByteArray& block, int size, const QString& name)
                                 .arg(block.size()));
 }
 
+// The one table of `Conf`: each field at its offset, visited by the reader or the writer.
+template <typename Block, typename Settings>
+void confFields(Block& b, Settings& s)
+{
+    b.font(FastFontAt, s.fastFont);
+    b.font(RichFontAt, s.richFont);
+    b.font(GridFontAt, s.gridFont);
+    b.font(TitleFontAt, s.titleFont);
+    b.color(64, s.background);
+    b.geometry(68, s.geometry);
+    b.check(84, s.showBar);
+    b.check(85, s.showStatus);
+    b.check(86, s.fastRead);
+    b.check(87, s.subDirs);
+    b.check(88, s.writeFound);
+    b.check(89, s.caseSensitive);
+    b.check(90, s.confirmClose);
+    b.check(91, s.warnSimilarLink);
+    b.check(92, s.testFile);
+    b.check(93, s.fullScreen);
+    b.check(94, s.fscan);
+    b.int32(96, s.haTimeout);
+    b.int32(100, s.partSize);
+    b.uint8(104, s.exportDelimiter);
+    b.check(105, s.impExt);
+    b.check(106, s.impFolder);
+    b.check(107, s.impPath);
+    b.check(108, s.impDate);
+    b.check(109, s.arc);
+}
+
 } // namespace
 
 QByteArray encodeConf(const ProgramSettings& s)
 {
     BlockWriter w(ConfSize);
-    w.font(FastFontAt, s.fastFont);
-    w.font(RichFontAt, s.richFont);
-    w.font(GridFontAt, s.gridFont);
-    w.font(TitleFontAt, s.titleFont);
-    w.color(64, s.background);
-    w.geometry(68, s.geometry);
-    w.check(84, s.showBar);
-    w.check(85, s.showStatus);
-    w.check(86, s.fastRead);
-    w.check(87, s.subDirs);
-    w.check(88, s.writeFound);
-    w.check(89, s.caseSensitive);
-    w.check(90, s.confirmClose);
-    w.check(91, s.warnSimilarLink);
-    w.check(92, s.testFile);
-    w.check(93, s.fullScreen);
-    w.check(94, s.fscan);
-    w.int32(96, s.haTimeout);
-    w.int32(100, s.partSize);
-    w.uint8(104, s.exportDelimiter);
-    w.check(105, s.impExt);
-    w.check(106, s.impFolder);
-    w.check(107, s.impPath);
-    w.check(108, s.impDate);
-    w.check(109, s.arc);
+    confFields(w, s);
     return w.take();
 }
 
@@ -136,31 +143,7 @@ void decodeConf(const QByteArray& block, ProgramSettings& s, const QString& name
 {
     refuseLonger(block, ConfSize, name);
     const BlockReader r(block);
-    r.font(FastFontAt, s.fastFont);
-    r.font(RichFontAt, s.richFont);
-    r.font(GridFontAt, s.gridFont);
-    r.font(TitleFontAt, s.titleFont);
-    r.color(64, s.background);
-    r.geometry(68, s.geometry);
-    r.check(84, s.showBar);
-    r.check(85, s.showStatus);
-    r.check(86, s.fastRead);
-    r.check(87, s.subDirs);
-    r.check(88, s.writeFound);
-    r.check(89, s.caseSensitive);
-    r.check(90, s.confirmClose);
-    r.check(91, s.warnSimilarLink);
-    r.check(92, s.testFile);
-    r.check(93, s.fullScreen);
-    r.check(94, s.fscan);
-    r.int32(96, s.haTimeout);
-    r.int32(100, s.partSize);
-    r.uint8(104, s.exportDelimiter);
-    r.check(105, s.impExt);
-    r.check(106, s.impFolder);
-    r.check(107, s.impPath);
-    r.check(108, s.impDate);
-    r.check(109, s.arc);
+    confFields(r, s);
 }
 
 QList<qint32> decodeConfig(const QByteArray& block, ProgramSettings& s, const QString& name)

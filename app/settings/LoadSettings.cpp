@@ -80,7 +80,7 @@ void takeLegacyValues(SettingsStore& store, ProgramSettings& s)
         s.haTimeout = qint32(seconds);
         store.deleteValue(haOut);
     } else {
-        s.haTimeout = 300;
+        s.haTimeout = kDefaultHaTimeout;
     }
 
     const QString fscan = QStringLiteral("Fscan");

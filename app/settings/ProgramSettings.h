@@ -44,6 +44,9 @@ struct GridColumn {
     friend bool operator==(const GridColumn&, const GridColumn&) = default;
 };
 
+// How long the HA archiver may take, in seconds, when the settings give no valid time.
+constexpr qint32 kDefaultHaTimeout = 300;
+
 struct ProgramSettings {
     // String values.
     QString recentCatalog;                              // `Recent_Catalog`
@@ -78,7 +81,7 @@ struct ProgramSettings {
     bool subDirs = false;         // ChSubDirs
     bool writeFound = false;      // ChWrite
     bool fscan = false;           // Fscan
-    qint32 haTimeout = 300;       // HaTimeout, seconds
+    qint32 haTimeout = kDefaultHaTimeout; // HaTimeout, seconds
     qint32 partSize = 1000000;    // PartSize, characters
     quint8 exportDelimiter = 9;   // text export delimiter, a character code
     bool impExt = false;          // ChImpExt

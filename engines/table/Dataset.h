@@ -83,7 +83,6 @@ public:
     void close();                               // cancels a pending edit and becomes inactive; writes
                                                 // nothing (saving is the caller's saveToFile)
     void saveToFile(const QString& path) const; // ".xml" → XML form, otherwise .bon; atomic
-    void mergeChangeLog() {}                    // changes are merged as they are posted
     void emptyTable();
     bool isActive() const;
     DatasetState state() const;

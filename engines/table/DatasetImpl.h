@@ -27,7 +27,7 @@ struct Dataset::Impl : RowObserver {
     struct RowAdapter : RowValues {
         const Impl* d;
         const Row* row;
-        RowAdapter(const Impl* d, const Row* row) : d(d), row(row) {}
+        RowAdapter(const Impl* impl, const Row* values) : d(impl), row(values) {}
         QVariant value(int field) const override
         {
             if (d->defs[field].calculated)

@@ -24,6 +24,5 @@ struct FieldDef {
 using FieldDefs = QList<FieldDef>;
 
 bool isTextType(FieldType t);
-bool isNumberType(FieldType t);
 
 } // namespace folianto::table

@@ -63,7 +63,7 @@ protected:
     void setOnPage(int hour, int minute, const QString& file, int result = QDialog::Accepted)
     {
         ui.expectDialog(
-            app::AlarmPage::caption(),
+            QStringLiteral("Будильник"),
             [=](QDialog& d) {
                 auto* page = d.findChild<app::AlarmPage*>();
                 ASSERT_NE(page, nullptr);
@@ -129,7 +129,7 @@ TEST_F(Alarm, ThePageShowsTheAlarmAndCancelLeavesItArmedAsItWas)
     setOnPage(11, 5, QStringLiteral("/music/bell.wav"));
     EXPECT_EQ(form->settings().alarmFile, QStringLiteral("/music/bell.wav"));
     ui.expectDialog(
-        app::AlarmPage::caption(),
+        QStringLiteral("Будильник"),
         [](QDialog& d) {
             auto* page = d.findChild<app::AlarmPage*>();
             EXPECT_EQ(page->EdH()->text(), QStringLiteral("11"));
@@ -154,7 +154,7 @@ TEST_F(Alarm, ThePageShowsTheAlarmAndCancelLeavesItArmedAsItWas)
 TEST_F(Alarm, TheHourAndMinuteEditsTakeOnlyDigitsAndForgetValuesAboveTheirLimit)
 {
     ui.expectDialog(
-        app::AlarmPage::caption(),
+        QStringLiteral("Будильник"),
         [](QDialog& d) {
             auto* page = d.findChild<app::AlarmPage*>();
             QLineEdit* hour = page->EdH();
@@ -184,13 +184,13 @@ TEST_F(Alarm, TheHourAndMinuteEditsTakeOnlyDigitsAndForgetValuesAboveTheirLimit)
 TEST_F(Alarm, TheBrowseButtonPutsTheChosenFileIntoTheEdit)
 {
     ui.expectDialog(
-        app::AlarmPage::caption(),
-        [](QDialog& d) { d.findChild<app::AlarmPage*>()->ButAlarm()->click(); }, QDialog::Rejected);
-    ui.expectOpenFile(app::AlarmPage::fileDialogCaption(), QStringLiteral("/music/gong.wav"));
+        QStringLiteral("Будильник"), [](QDialog& d) { d.findChild<app::AlarmPage*>()->ButAlarm()->click(); },
+        QDialog::Rejected);
+    ui.expectOpenFile(QStringLiteral("Файл будильника"), QStringLiteral("/music/gong.wav"));
     triggerCommand(*form, "mAlarm");
     ui.verifyAllConsumed();
     ASSERT_GE(ui.prompts().size(), 2u);
-    EXPECT_EQ(ui.prompts()[1].request.filter, app::AlarmPage::fileDialogFilter());
+    EXPECT_EQ(ui.prompts()[1].request.filter, QStringLiteral("WAV files (*.wav);;All files (*)"));
 }
 
 TEST_F(Alarm, ItFiresOnceAtTheFirstTickAtOrAfterItsTime)
@@ -204,7 +204,7 @@ TEST_F(Alarm, ItFiresOnceAtTheFirstTickAtOrAfterItsTime)
     EXPECT_TRUE(form->alarmTimer()->isActive());
 
     clock.set(at(10, 16, 40));
-    ui.expectMessage(app::AlarmClock::message());
+    ui.expectMessage(QStringLiteral("Время вышло !"));
     tick();
     ui.verifyAllConsumed();
     EXPECT_EQ(log, beeps() << QStringLiteral("play ") + wav);
@@ -234,7 +234,7 @@ TEST_F(Alarm, AFileThatCannotBePlayedIsOpenedAndAMissingOrEmptyOneOnlyBeeps)
         shell.opened.clear();
         sound->playable = c.playable;
         form->settings().alarmFile = c.file;
-        ui.expectMessage(app::AlarmClock::message());
+        ui.expectMessage(QStringLiteral("Время вышло !"));
         form->alarm().fire();
         ui.verifyAllConsumed();
         EXPECT_EQ(log, beeps() + c.sounds);
@@ -245,7 +245,7 @@ TEST_F(Alarm, AFileThatCannotBePlayedIsOpenedAndAMissingOrEmptyOneOnlyBeeps)
     form->settings().alarmFile = wav;
     sound->playable = true;
     shell.opened.clear();
-    ui.expectMessage(app::AlarmClock::message());
+    ui.expectMessage(QStringLiteral("Время вышло !"));
     form->alarm().fire();
     ASSERT_TRUE(sound->failLater);
     sound->failLater();
@@ -258,7 +258,7 @@ TEST_F(Alarm, ItFiresWhileTheWindowIsHidden)
     setOnPage(8, 1, QString());
     form->hide();
     clock.set(at(8, 1));
-    ui.expectMessage(app::AlarmClock::message());
+    ui.expectMessage(QStringLiteral("Время вышло !"));
     tick();
     ui.verifyAllConsumed();
     EXPECT_EQ(log, beeps());

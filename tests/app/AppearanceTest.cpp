@@ -42,7 +42,7 @@ TEST_F(Appearance, ReadingLookColumnsAndGeometryTakeEffectAndComeBackUnchanged)
 {
     catalogue = dir.file(QStringLiteral("c.bon"));
     writeTitles(catalogue, {QStringLiteral("Книга")});
-    ui.expectQuestion(app::TFormBook::closeQuestion(), util::Answer::Ok);
+    ui.expectQuestion(QStringLiteral("Закрыть программу?"), util::Answer::Ok);
     run(); // the first start writes every setting
 
     settings::ProgramSettings wanted = stored();
@@ -89,7 +89,7 @@ TEST_F(Appearance, StoredColumnLooksAreDrawnAndTheSortMarkStillWins)
 {
     catalogue = dir.file(QStringLiteral("c.bon"));
     writeTitles(catalogue, {QStringLiteral("Книга"), QStringLiteral("Другая")});
-    ui.expectQuestion(app::TFormBook::closeQuestion(), util::Answer::Ok);
+    ui.expectQuestion(QStringLiteral("Закрыть программу?"), util::Answer::Ok);
     run();
 
     settings::ProgramSettings wanted = stored();

@@ -115,9 +115,12 @@ TEST_F(Adding, TheSimilarLinkWarningMatchesLikeAPatternAndCaseSensitively)
         const QString file = bookFile(c.chosenName);
         asked.expectOpenFile(QString(), file);
         if (c.warned) {
-            asked.expectQuestion(catalogue::similarLinkQuestion(QStringLiteral("Похожая")), Answer::Yes, Question::YesNo);
+            asked.expectQuestion(
+                QStringLiteral(
+                    "Такая(или похожая) книга уже есть в библиотеке : \rПохожая.\rЗаписать на неё новую ссылку ???"),
+                Answer::Yes, Question::YesNo);
         }
-        asked.expectDialog(catalogue::BookCard::newCaption(), [&](QDialog& d) {
+        asked.expectDialog(QStringLiteral("Добавление книги в библиотеку"), [&](QDialog& d) {
             EXPECT_EQ(card(d).DBMFile->toPlainText(), file);
             card(d).DBEBook->setText(QStringLiteral("Новая"));
         });
@@ -135,7 +138,10 @@ TEST_F(Adding, AWarningAnsweredNoLeavesTheLinkEmptySoThatOkAddsNothing)
 {
     open({{QStringLiteral("Война и мир"), {}, QStringLiteral("d:\\lib\\war.txt")}});
     expectFileDialog(bookFile(QStringLiteral("war.txt")));
-    ui.expectQuestion(catalogue::similarLinkQuestion(QStringLiteral("Война и мир")), Answer::No);
+    ui.expectQuestion(
+        QStringLiteral(
+            "Такая(или похожая) книга уже есть в библиотеке : \rВойна и мир.\rЗаписать на неё новую ссылку ???"),
+        Answer::No);
     expectCard(true, [](QDialog& d) {
         EXPECT_TRUE(card(d).DBMFile->toPlainText().isEmpty());
         EXPECT_FALSE(card(d).fileFound());

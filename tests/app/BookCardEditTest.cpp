@@ -126,7 +126,10 @@ TEST_F(Editing, TheOpenBooksEntryChangesOnlyWhenTheQuestionIsAnsweredYes)
             EXPECT_TRUE(page.ButFile->isHidden());
             EXPECT_TRUE(page.ButZip->isHidden());
             page.CbArc->setCurrentIndex(1);
-            ui.expectQuestion(catalogue::BookCard::openBookEntryQuestion(), answer, Question::YesNo);
+            ui.expectQuestion(
+                QStringLiteral(
+                    "Новый файл откроется после закрытия текущего!\rДо тех пор размер и следы чтения файла - старые!"),
+                answer, Question::YesNo);
         });
         EXPECT_TRUE(form->catalogueCommands().ShowBookCard(false));
         ui.verifyAllConsumed();

@@ -66,7 +66,8 @@ protected:
     }
     void expectCard(bool newRow, ScriptedInteraction::DialogFiller filler, int result = QDialog::Accepted)
     {
-        ui.expectDialog(newRow ? catalogue::BookCard::newCaption() : catalogue::BookCard::editCaption(),
+        ui.expectDialog(newRow ? QStringLiteral("Добавление книги в библиотеку")
+                               : QStringLiteral("Редактирование свойств книги"),
                         std::move(filler), result);
     }
     void expectFileDialog(const QString& answer) { ui.expectOpenFile(QString(), answer); }

@@ -42,7 +42,7 @@ TEST_F(RowCommands, DeletingPutsTheCursorOnThePrecedingRowOrOnTheFirst)
             form->setBookOpen(false);
         });
         ds().setRecNo(c.deleted);
-        ui.expectQuestion(catalogue::deleteRowQuestion(), Answer::Yes, Question::YesNo);
+        ui.expectQuestion(QStringLiteral("Удалить книгу из списка ?"), Answer::Yes, Question::YesNo);
         triggerCommand(*form, "mDelete");
         ui.verifyAllConsumed();
         EXPECT_EQ(closes, 1);
@@ -61,7 +61,7 @@ TEST_F(RowCommands, DeletingAnsweredNoKeepsTheRowAndTheOpenBook)
     form->setBookOpen(true);
     form->setBookCloser([](bool) { ADD_FAILURE() << "closed"; });
     ds().setRecNo(2);
-    ui.expectQuestion(catalogue::deleteRowQuestion(), Answer::No);
+    ui.expectQuestion(QStringLiteral("Удалить книгу из списка ?"), Answer::No);
     triggerCommand(*form, "mDelete");
     EXPECT_EQ(readTitlesAndMarks(path).size(), 3);
     EXPECT_EQ(ds().recNo(), 2);

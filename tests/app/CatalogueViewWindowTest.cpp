@@ -95,8 +95,8 @@ TEST_F(CatalogueViewWindow, ComposedFilterHidingEveryRowCanBeSwitchedOff)
 TEST_F(CatalogueViewWindow, FindThroughTheMenu)
 {
     selectColumn(f::BookName);
-    ui.expectInput(catalogue::FilterCommands::findCaption(QStringLiteral("Книга")),
-                   catalogue::FilterCommands::findPrompt(), QStringLiteral("В"));
+    ui.expectInput(QStringLiteral("Поиск по полю Книга"), QStringLiteral("Введите образец поиска:"),
+                   QStringLiteral("В"));
     triggerCommand(*form, "mFind");
     EXPECT_EQ(ds().asString(f::BookName), QStringLiteral("В"));
 }
@@ -113,7 +113,7 @@ TEST_F(CatalogueViewWindow, SortListThroughTheExtendedMenu)
 
 TEST_F(CatalogueViewWindow, TopicWindowRebuildsAStaleCacheWhenShown)
 {
-    ui.expectDialog(catalogue::TopicCommands::caption(), [](QDialog& d) {
+    ui.expectDialog(QStringLiteral("Темы, разделы, жанры..."), [](QDialog& d) {
         d.show(); // the page rebuilds the stale cache as it is shown
         auto* list = d.findChild<QListWidget*>(QStringLiteral("LbTopic"));
         ASSERT_TRUE(list);
@@ -131,7 +131,7 @@ TEST_F(CatalogueViewWindow, TopicWindowRebuildsAStaleCacheWhenShown)
 TEST_F(CatalogueViewWindow, TablePageStoresTheListsOnOkDroppingUnknownFields)
 {
     form->settings().sortFields = {QStringLiteral("_Gone"), f::Author};
-    ui.expectDialog(catalogue::TablePage::caption(), [](QDialog& d) {
+    ui.expectDialog(QStringLiteral("Работа с таблицей"), [](QDialog& d) {
         auto* filters = d.findChild<QListWidget*>(QStringLiteral("LbFilt"));
         ASSERT_TRUE(filters);
         filters->addItem(QStringLiteral(" _Author='Пушкин'"));

@@ -24,7 +24,7 @@ TEST_F(Closing, CancellingTheConfirmationKeepsEverything)
 {
     startWith(true);
     const QByteArray before = TempDir::read(path);
-    ui.expectQuestion(app::TFormBook::closeQuestion(), Answer::Cancel, Question::OkCancel);
+    ui.expectQuestion(QStringLiteral("Закрыть программу?"), Answer::Cancel, Question::OkCancel);
     triggerCommand(*form, "mExit");
     ui.verifyAllConsumed();
     EXPECT_TRUE(form->catalogue().isOpen());
@@ -36,7 +36,7 @@ TEST_F(Closing, CancellingTheConfirmationKeepsEverything)
 TEST_F(Closing, AConfirmedCloseMarksTheRowWritesAndSavesTheSettings)
 {
     startWith(true);
-    ui.expectQuestion(app::TFormBook::closeQuestion(), Answer::Ok, Question::OkCancel);
+    ui.expectQuestion(QStringLiteral("Закрыть программу?"), Answer::Ok, Question::OkCancel);
     EXPECT_TRUE(form->FormCloseQuery());
     EXPECT_TRUE(form->shuttingDown());
     EXPECT_FALSE(form->catalogue().isOpen());
@@ -78,7 +78,9 @@ TEST_F(Closing, ACatalogueThatCannotBeWrittenIsNotLostSilently)
         FileSizeLimit full(64);
         ErrorCollector tolerant;
         InstalledInteraction installedHere(tolerant);
-        tolerant.expectQuestion(app::TFormBook::unsavedCloseQuestion(), Answer::No, Question::YesNo);
+        tolerant.expectQuestion(
+            QStringLiteral("Каталог не удалось записать. Закрыть программу без сохранения изменений?"), Answer::No,
+            Question::YesNo);
         EXPECT_FALSE(form->FormCloseQuery());
         EXPECT_EQ(tolerant.errors.size(), 1);
         tolerant.verifyAllConsumed();

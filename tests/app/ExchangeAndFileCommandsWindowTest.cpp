@@ -29,20 +29,24 @@ TEST_F(ExchangeAndFileItems, EachItemAsksItsFirstPromptAndCancelChangesNothing)
         std::function<void(ScriptedInteraction&)> expectFirstPrompt;
     };
     const Case cases[] = {
-        {"mSaveCatAs", [](ScriptedInteraction& ui) { ui.expectSaveFile(exchange::ExchangeCommands::saveCaption(), {}); }},
-        {"mImport", [](ScriptedInteraction& ui) { ui.expectOpenFile(exchange::ImportDbfPage::caption(), {}); }},
+        {"mSaveCatAs", [](ScriptedInteraction& prompts) { prompts.expectSaveFile(QStringLiteral("Сохранение каталога"), {}); }},
+        {"mImport", [](ScriptedInteraction& prompts) { prompts.expectOpenFile(QStringLiteral("Импорт из таблицы DBF"), {}); }},
         {"mImportFolders",
-         [](ScriptedInteraction& ui) { ui.expectFolder(exchange::ImportCommands::folderBrowserTitle(), {}); }},
-        {"mImportBon",
-         [](ScriptedInteraction& ui) { ui.expectOpenFile(exchange::ImportCommands::mergeDialogTitle(), {}); }},
+         [](ScriptedInteraction& prompts) {
+             prompts.expectFolder(QStringLiteral("Выбор корневой директории для сканирования: "), {});
+         }},
+        {"mImportBon", [](ScriptedInteraction& prompts) { prompts.expectOpenFile(QStringLiteral("Вставка Bon-файла"), {}); }},
         {"mImportBBS",
-         [](ScriptedInteraction& ui) { ui.expectOpenFile(exchange::ImportCommands::descriptionDialogTitle(), {}); }},
-        {"mpCopyFileGroup", [](ScriptedInteraction& ui) { ui.expectFolder(QStringLiteral("Выбор папки:"), {}); }},
+         [](ScriptedInteraction& prompts) { prompts.expectOpenFile(QStringLiteral("Импорт из файлов описаний"), {}); }},
+        {"mpCopyFileGroup", [](ScriptedInteraction& prompts) { prompts.expectFolder(QStringLiteral("Выбор папки:"), {}); }},
         {"mpGroupDelete",
-         [](ScriptedInteraction& ui) { ui.expectQuestion(catalogue::GroupCommands::deleteAllQuestion(), Answer::Cancel); }},
+         [](ScriptedInteraction& prompts) { prompts.expectQuestion(QStringLiteral("Удалить все записи?"), Answer::Cancel); }},
         {"mpUnread",
-         [](ScriptedInteraction& ui) { ui.expectQuestion(catalogue::GroupCommands::unreadQuestion(), Answer::Cancel); }},
-        {"mDefFiles", [](ScriptedInteraction& ui) { ui.expectDialog(QStringLiteral("Работа с файлами"), {}, QDialog::Rejected); }},
+         [](ScriptedInteraction& prompts) {
+             prompts.expectQuestion(QStringLiteral("Удалить отметки о чтении (позицию, процент, даты) ?"), Answer::Cancel);
+         }},
+        {"mDefFiles",
+         [](ScriptedInteraction& prompts) { prompts.expectDialog(QStringLiteral("Работа с файлами"), {}, QDialog::Rejected); }},
     };
     open({{QStringLiteral("Книга 1")}, {QStringLiteral("Книга 2")}});
     for (const Case& c : cases) {
@@ -58,8 +62,11 @@ TEST_F(ExchangeAndFileItems, DeletingTheRowsFileWithYesRemovesTheFileAndTheRow)
 {
     const QString file = bookFile(QStringLiteral("a.txt"));
     open({{QStringLiteral("Книга 1"), {}, file}, {QStringLiteral("Книга 2")}});
-    ui.expectQuestion(fileops::FileCommands::deleteQuestion(util::nativeSeparators(file)), Answer::Yes,
-                      Question::YesNoCancel);
+    ui.expectQuestion(
+        QStringLiteral("Удалить файл ") + util::nativeSeparators(file)
+            + QStringLiteral(
+                " ?\rYes    - удалить ссылку в каталоге\rNo     - ничего не менять в каталоге\rCancel - отмена"),
+        Answer::Yes, Question::YesNoCancel);
     triggerCommand(*form, "mpDeleteFile");
     ui.verifyAllConsumed();
     EXPECT_FALSE(QFileInfo::exists(file));
@@ -70,11 +77,14 @@ TEST_F(ExchangeAndFileItems, TheDescriptionImportPageCanBeResized)
 {
     open({{QStringLiteral("Книга 1")}});
     const QString descriptions = dir.write(QStringLiteral("books/files.bbs"), "a.txt  A book about nothing\r\n");
-    ui.expectOpenFile(exchange::ImportCommands::descriptionDialogTitle(), descriptions);
-    ui.expectDialog(exchange::DescriptionImportPage::caption(), [](QDialog& d) {
-        EXPECT_TRUE(d.isSizeGripEnabled());
-        EXPECT_EQ(d.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
-    }, QDialog::Rejected);
+    ui.expectOpenFile(QStringLiteral("Импорт из файлов описаний"), descriptions);
+    ui.expectDialog(
+        QStringLiteral("Импорт из файла описаний"),
+        [](QDialog& d) {
+            EXPECT_TRUE(d.isSizeGripEnabled());
+            EXPECT_EQ(d.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+        },
+        QDialog::Rejected);
     triggerCommand(*form, "mImportBBS");
     ui.verifyAllConsumed();
     EXPECT_EQ(ds().recordCount(), 1);
@@ -92,7 +102,12 @@ TEST_F(ExchangeAndFileItems, FilesDroppedOnTheGridBecomeRowsAfterTheQuestion)
     QCoreApplication::sendEvent(viewport, &enter);
     ASSERT_TRUE(enter.isAccepted());
 
-    ui.expectQuestion(exchange::ImportCommands::folderQuestion(2), Answer::Yes, Question::YesNoCancel);
+    ui.expectQuestion(QStringLiteral("Внимание! Уникальность файловых ссылок не отслеживается!\r"
+                                     "В ваш каталог будет добавлено 2 строк\r"
+                                     "Yes    - в каталог будет записан полный путь к файлу\r"
+                                     "No     - в каталог будет записано только имя файла\r"
+                                     "Cancel - отмена"),
+                      Answer::Yes, Question::YesNoCancel);
     QDropEvent drop(QPointF(1, 1), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(viewport, &drop);
     ui.verifyAllConsumed();

@@ -111,7 +111,7 @@ TEST_F(Toggles, TheTrayHidesTheWindowAndOnlyALeftClickBringsItBack)
     EXPECT_FALSE(form->isVisible());
     QSystemTrayIcon* icon = form->tray().icon();
     ASSERT_NE(icon, nullptr);
-    EXPECT_EQ(icon->toolTip(), app::TFormBook::applicationTitle());
+    EXPECT_EQ(icon->toolTip(), QStringLiteral("Folianto 3.03"));
     EXPECT_FALSE(icon->icon().isNull());
     for (auto reason : {QSystemTrayIcon::Context, QSystemTrayIcon::MiddleClick, QSystemTrayIcon::DoubleClick}) {
         Q_EMIT icon->activated(reason);

@@ -42,7 +42,7 @@ TEST_F(HelpCommands, TheGuideHoldsEveryFragmentInNameOrder)
         carried.append(QFileInfo(path).fileName());
     EXPECT_EQ(carried, names); // the build carries every fragment there is
 
-    ui.expectDialog(app::HelpCommands::caption(), [&](QDialog& d) {
+    ui.expectDialog(QStringLiteral("Описание..."), [&](QDialog& d) {
         auto* topic = qobject_cast<util::TFormTopic*>(&d);
         ASSERT_NE(topic, nullptr);
         EXPECT_EQ(topic->activePage(), QStringLiteral("ShAbout"));
@@ -73,14 +73,14 @@ TEST_F(HelpCommands, TheAboutBoxShowsTheIconTheTitleAndTwoLinks)
     ui.expectDialog(QStringLiteral("About..."), [](QDialog& d) {
         auto* about = qobject_cast<app::TFormCommon*>(&d);
         ASSERT_NE(about, nullptr);
-        EXPECT_EQ(about->PanName()->text(), app::TFormBook::applicationTitle());
+        EXPECT_EQ(about->PanName()->text(), QStringLiteral("Folianto 3.03"));
         EXPECT_TRUE(about->PanName()->font().bold());
         EXPECT_EQ(about->PanName()->palette().color(QPalette::WindowText), QColor(0, 0, 0x80));
         EXPECT_FALSE(about->Image1()->pixmap().isNull());
         const auto links = d.findChildren<util::TUrllabel*>();
         ASSERT_EQ(links.size(), 2);
-        EXPECT_EQ(links[0]->linkTarget(), QStringLiteral("mailto:") + app::TFormCommon::mailAddress());
-        EXPECT_EQ(links[1]->linkTarget(), app::TFormCommon::webAddress());
+        EXPECT_EQ(links[0]->linkTarget(), QStringLiteral("mailto:folianto@example.org"));
+        EXPECT_EQ(links[1]->linkTarget(), QStringLiteral("https://folianto.example.org"));
         EXPECT_TRUE(about->EdPas()->isHidden());
     });
     triggerCommand(*form, "mAbout");

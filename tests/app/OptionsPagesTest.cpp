@@ -23,7 +23,7 @@ protected:
              const std::optional<QString>& error = std::nullopt)
     {
         ui.expectDialog(
-            app::PartPage::caption(),
+            QStringLiteral("Размер части считывания"),
             [&](QDialog& d) {
                 auto* topic = qobject_cast<util::TFormTopic*>(&d);
                 ASSERT_NE(topic, nullptr);
@@ -69,7 +69,7 @@ TEST_F(PartOptions, AnOverflowingSizeIsAnErrorAndCancelKeepsTheSize)
                                  QStringLiteral("-2147484")}) {
         SCOPED_TRACE(typed.toStdString());
         form->settings().partSize = 300000;
-        run(QStringLiteral("300"), typed, QDialog::Accepted, app::PartPage::overflowMessage());
+        run(QStringLiteral("300"), typed, QDialog::Accepted, QStringLiteral("Целочисленное переполнение"));
         ui.verifyAllConsumed();
         EXPECT_EQ(form->settings().partSize, 300000);
     }

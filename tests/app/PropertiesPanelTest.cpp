@@ -6,6 +6,7 @@
 #include "catalogue/BookCardRowCommands.h"
 #include "catalogue/CalendarMonth.h"
 #include "catalogue/TFormDate.h"
+#include "support/FixedClock.h"
 #include "util/Clock.h"
 
 #include <QApplication>
@@ -160,10 +161,10 @@ TEST_F(PropertiesPanelTest, DeleteAsksFirst)
     startWith();
     showPanel(true);
     ds().first();
-    ui.expectQuestion(catalogue::deleteRowQuestion(), util::Answer::No);
+    ui.expectQuestion(QStringLiteral("Удалить книгу из списка ?"), util::Answer::No);
     click(Nav::Delete);
     EXPECT_EQ(storedTitles().size(), 2);
-    ui.expectQuestion(catalogue::deleteRowQuestion(), util::Answer::Yes);
+    ui.expectQuestion(QStringLiteral("Удалить книгу из списка ?"), util::Answer::Yes);
     click(Nav::Delete);
     EXPECT_EQ(storedTitles(), QStringList({QStringLiteral("Букварь")}));
     EXPECT_EQ(panel->DBEBookName->text(), QStringLiteral("Букварь"));
@@ -175,9 +176,11 @@ TEST_F(PropertiesPanelTest, TheReadingDatesAreAskedForByButtonClickAndEnter)
     showPanel(true);
     QList<int> tags;
     QObject::connect(panel, &app::PropertiesPanel::readingDateRequested, [&tags](int tag) { tags << tag; });
-    // Each request opens the date picker, cancelled here.
+    const FixedClock clock(QDateTime(QDate(2024, 3, 15), QTime(12, 0)));
+    const InstalledClock clockInstalled(clock);
+    // Each request opens the date picker on today, cancelled here.
     for (int i = 0; i < 6; ++i)
-        ui.expectDialog(catalogue::calendar::dateCaption(util::clock().today()), {}, QDialog::Rejected);
+        ui.expectDialog(QStringLiteral("15-Март-2024"), {}, QDialog::Rejected);
     panel->ButFirst->click();
     panel->ButLast->click();
     for (QLineEdit* edit : {panel->DBEFirst, panel->DBELast}) {
@@ -207,14 +210,15 @@ TEST_F(PropertiesPanelTest, ADatePickedForTheFirstReadingShowsInThePanelAndIsPos
 {
     startWith();
     showPanel(true);
-    const QDate today = util::clock().today();
-    ui.expectDialog(catalogue::calendar::dateCaption(today),
+    const FixedClock clock(QDateTime(QDate(2024, 3, 15), QTime(12, 0)));
+    const InstalledClock clockInstalled(clock);
+    ui.expectDialog(QStringLiteral("15-Март-2024"),
                     [](QDialog& d) { dynamic_cast<catalogue::TFormDate&>(d).ButTodayClick(); });
     panel->ButFirst->click();
     ui.verifyAllConsumed();
-    EXPECT_EQ(panel->DBEFirst->text(), today.toString(QStringLiteral("dd.MM.yyyy")));
+    EXPECT_EQ(panel->DBEFirst->text(), QStringLiteral("15.03.2024"));
     triggerCommand(*form, "mSave");
-    EXPECT_EQ(form->catalogue().Ds().asDate(field::First), today);
+    EXPECT_EQ(form->catalogue().Ds().asDate(field::First), QDate(2024, 3, 15));
 }
 
 } // namespace

@@ -36,7 +36,7 @@ TEST_F(SearchOptions, ThePageShowsTheSettingsAndOkTakesThemBack)
     startWith(QStringLiteral("/srv/archive/"), false, true);
     const QString chosen = dir.file(QStringLiteral("books"));
     QDir().mkpath(chosen);
-    ui.expectDialog(app::SearchPage::caption(), [](QDialog& d) {
+    ui.expectDialog(QStringLiteral("Условия поиска файла"), [](QDialog& d) {
         auto* topic = qobject_cast<util::TFormTopic*>(&d);
         ASSERT_NE(topic, nullptr);
         EXPECT_EQ(topic->activePage(), QStringLiteral("ShSearch"));
@@ -48,7 +48,7 @@ TEST_F(SearchOptions, ThePageShowsTheSettingsAndOkTakesThemBack)
         page.ChSubDirs()->setChecked(true);
         page.ChWrite()->setChecked(false);
     });
-    ui.expectFolder(app::SearchPage::browserTitle(), chosen);
+    ui.expectFolder(QStringLiteral("Выбор пути для поиска: "), chosen);
     run();
     ui.verifyAllConsumed();
     EXPECT_EQ(form->settings().substPath, chosen + u'/');
@@ -65,12 +65,12 @@ TEST_F(SearchOptions, CancelKeepsEverythingAndDeletingThePathTakesEffectOnOk)
         EXPECT_EQ(page.St()->text(), QString());
         page.ChSubDirs()->setChecked(false);
     };
-    ui.expectDialog(app::SearchPage::caption(), removeAndChange, QDialog::Rejected);
+    ui.expectDialog(QStringLiteral("Условия поиска файла"), removeAndChange, QDialog::Rejected);
     run();
     EXPECT_EQ(form->settings().substPath, QStringLiteral("/srv/archive/"));
     EXPECT_TRUE(form->settings().subDirs);
 
-    ui.expectDialog(app::SearchPage::caption(), removeAndChange, QDialog::Accepted);
+    ui.expectDialog(QStringLiteral("Условия поиска файла"), removeAndChange, QDialog::Accepted);
     run();
     ui.verifyAllConsumed();
     EXPECT_EQ(form->settings().substPath, QString());
@@ -86,7 +86,7 @@ TEST_F(SearchOptions, TheFolderBrowserStartsInThePathAndACancelChangesNothing)
     QWidget sheet;
     app::SearchPage page(&sheet);
     page.setValues({folder + u'/'});
-    ui.expectFolder(app::SearchPage::browserTitle(), QString());
+    ui.expectFolder(QStringLiteral("Выбор пути для поиска: "), QString());
     page.ButPathClick();
     ui.verifyAllConsumed();
     EXPECT_EQ(page.values().substPath, folder + u'/');
@@ -95,7 +95,7 @@ TEST_F(SearchOptions, TheFolderBrowserStartsInThePathAndACancelChangesNothing)
 
     // A path that is gone is no error; a folder already ending in a separator keeps one.
     page.setValues({dir.file(QStringLiteral("gone/"))});
-    ui.expectFolder(app::SearchPage::browserTitle(), folder + u'/');
+    ui.expectFolder(QStringLiteral("Выбор пути для поиска: "), folder + u'/');
     page.ButPathClick();
     EXPECT_EQ(page.values().substPath, folder + u'/');
     QDir::setCurrent(previous);

@@ -77,7 +77,8 @@ TEST_F(SettingsCommands, TheTimeOutIsAskedInMinutesAndOnlyValuesFromOneOnAreTake
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer.value_or(QStringLiteral("<cancel>")).toStdString());
         form->settings().haTimeout = c.beforeSeconds;
-        ui.expectInput(app::OptionsCommands::haTimeoutCaption(), app::OptionsCommands::haTimeoutPrompt(), c.answer, c.prefill);
+        ui.expectInput(QStringLiteral("Максимальное время HA-распаковки в минутах"),
+                       QStringLiteral("Тайм-аут более 1 минуты:"), c.answer, c.prefill);
         triggerCommand(*form, "mOut");
         EXPECT_EQ(form->settings().haTimeout, c.afterSeconds);
         ui.verifyAllConsumed();

@@ -15,7 +15,7 @@ TEST_F(FormBookTest, ArgumentsWithoutTheBonExtensionEndTheStart)
 {
     for (const char* argument : {"Books.txt", "Books", "Books.bon.txt", "Books."}) {
         SCOPED_TRACE(argument);
-        ui.expectMessage(app::TFormBook::extensionMessage());
+        ui.expectMessage(QStringLiteral("Файл должен иметь расширение .bon !"));
         EXPECT_FALSE(start({QString::fromLatin1(argument)}));
         EXPECT_FALSE(form->startupOk());
         ui.verifyAllConsumed();
@@ -72,7 +72,7 @@ TEST_F(FormBookTest, WithNothingToOpenTheWindowInvitesToOpenACatalogue)
 TEST_F(FormBookTest, ADamagedCatalogueLeavesTheProgramRunningWithNone)
 {
     const QString path = dir.write(QStringLiteral("bad.bon"), "not a catalogue");
-    ui.expectMessage(catalogue::Catalogue::accessErrorText());
+    ui.expectMessage(QStringLiteral("Ошибка обращения к каталогу!"));
     ASSERT_TRUE(start({path}));
     EXPECT_FALSE(form->catalogue().isOpen());
     EXPECT_EQ(TempDir::read(path), QByteArray("not a catalogue"));

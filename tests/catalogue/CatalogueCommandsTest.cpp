@@ -57,7 +57,7 @@ TEST_F(CatalogueCommandsTest, DeleteAsksClosesTheBookAndLeavesTheCursorOnTheRowB
         SCOPED_TRACE(c.title);
         const int closes = host.bookCloses;
         ASSERT_TRUE(cat.Ds().locate(f::BookName, QString::fromUtf8(c.title)));
-        ui.expectQuestion(catalogue::deleteRowQuestion(), c.answer);
+        ui.expectQuestion(QStringLiteral("Удалить книгу из списка ?"), c.answer);
         commands.mDeleteClick();
         ui.verifyAllConsumed();
         EXPECT_EQ(cat.Ds().recordCount(), c.rowsAfter);

@@ -100,7 +100,7 @@ TEST_F(CatalogueFilter, UnreadableComposedListIsReportedAndLeavesTheFilterOffAnd
     for (const QStringList& list : broken) {
         SCOPED_TRACE(list.first().toStdString());
         host.filterList = list;
-        ui.expectMessage(FilterCommands::badFilterMessage());
+        ui.expectMessage(QStringLiteral("Фильтр некорректный!"));
         click(*mpFiltGroup);
         EXPECT_FALSE(ds().filtered());
         EXPECT_FALSE(mpFiltGroup->isChecked());
@@ -116,15 +116,15 @@ TEST_F(CatalogueFilter, FindGoesToTheFirstRowInTheActiveOrderAmongFilteredRows)
     ds().setIndexName(QStringLiteral("d_BookName"));
     ds().locate(f::BookName, QStringLiteral("Альфа"));
     selectColumn(f::Author);
-    ui.expectInput(FilterCommands::findCaption(QStringLiteral("Автор")), FilterCommands::findPrompt(),
+    ui.expectInput(QStringLiteral("Поиск по полю Автор"), QStringLiteral("Введите образец поиска:"),
                    QStringLiteral("пуш"), QStringLiteral("O'Brien"));
     commands.filter().mpFindClick();
     EXPECT_EQ(current(), QStringLiteral("Гамма")); // case ignored; descending order
 
     cat.setCaseSensitive(true);
-    ui.expectInput(FilterCommands::findCaption(QStringLiteral("Автор")), FilterCommands::findPrompt(),
+    ui.expectInput(QStringLiteral("Поиск по полю Автор"), QStringLiteral("Введите образец поиска:"),
                    QStringLiteral("пуш"));
-    ui.expectMessage(FilterCommands::notFoundMessage());
+    ui.expectMessage(QStringLiteral("Запись не найдена!"));
     commands.filter().mpFindClick();
     EXPECT_EQ(current(), QStringLiteral("Гамма")); // the cursor stays
 }
@@ -132,20 +132,20 @@ TEST_F(CatalogueFilter, FindGoesToTheFirstRowInTheActiveOrderAmongFilteredRows)
 TEST_F(CatalogueFilter, FindOnANumberColumnComparesNumbers)
 {
     selectColumn(f::Size);
-    ui.expectInput(FilterCommands::findCaption(QStringLiteral("Всего")), FilterCommands::findPrompt(),
+    ui.expectInput(QStringLiteral("Поиск по полю Всего"), QStringLiteral("Введите образец поиска:"),
                    QStringLiteral("700"));
     commands.filter().mpFindClick();
     EXPECT_EQ(current(), QStringLiteral("Дельта"));
 
-    ui.expectInput(FilterCommands::findCaption(QStringLiteral("Всего")), FilterCommands::findPrompt(),
+    ui.expectInput(QStringLiteral("Поиск по полю Всего"), QStringLiteral("Введите образец поиска:"),
                    QStringLiteral("70"));
-    ui.expectMessage(FilterCommands::notFoundMessage());
+    ui.expectMessage(QStringLiteral("Запись не найдена!"));
     commands.filter().mpFindClick();
 
     // A pattern that is no number reaches the error box.
     ErrorCollector errors;
     InstalledInteraction collecting(errors);
-    errors.expectInput(FilterCommands::findCaption(QStringLiteral("Всего")), FilterCommands::findPrompt(),
+    errors.expectInput(QStringLiteral("Поиск по полю Всего"), QStringLiteral("Введите образец поиска:"),
                        QStringLiteral("семь"));
     EXPECT_NO_THROW(commands.filter().mpFindClick());
     EXPECT_EQ(errors.errors.size(), 1);

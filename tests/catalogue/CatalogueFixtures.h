@@ -74,7 +74,7 @@ class ErrorCollector : public ScriptedInteraction {
 public:
     void message(const QString& text, MessageKind kind) override
     {
-        if (kind == MessageKind::Error && text != catalogue::Catalogue::accessErrorText())
+        if (kind == MessageKind::Error && text != QStringLiteral("Ошибка обращения к каталогу!"))
             errors.append(text);
         else
             ScriptedInteraction::message(text, kind);

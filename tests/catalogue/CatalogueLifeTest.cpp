@@ -62,7 +62,7 @@ TEST_F(CatalogueLife, ClosingAnUntouchedNewCatalogueCreatesItsFile)
     ASSERT_TRUE(cat.SwitchCatalogue({}));
     EXPECT_FALSE(cat.isOpen());
     EXPECT_TRUE(QFileInfo::exists(path));
-    EXPECT_EQ(host.info, Catalogue::noCatalogueInfoText());
+    EXPECT_EQ(host.info, QStringLiteral("Откройте или создайте каталог"));
     EXPECT_EQ(host.caption, QString());
     EXPECT_EQ(cat.fileName(), path); // the recent catalogue
 }
@@ -165,7 +165,7 @@ TEST_F(CatalogueLife, UnusableFilesAreReportedAndLeftUntouched)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = dir.write(QStringLiteral("bad.bon"), c.bytes);
-        ui.expectMessage(Catalogue::accessErrorText(), MessageKind::Error);
+        ui.expectMessage(QStringLiteral("Ошибка обращения к каталогу!"), MessageKind::Error);
         EXPECT_TRUE(cat.SwitchCatalogue(path));
         EXPECT_FALSE(cat.isOpen());
         EXPECT_EQ(cat.fileName(), QString());

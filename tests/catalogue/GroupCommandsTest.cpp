@@ -173,7 +173,7 @@ protected:
 TEST_F(GroupOperations, ReadingTracesGoFromEveryRowOfTheFilteredViewOnly)
 {
     filterBy(QStringLiteral("А"), f::Author); // А, Б, Г
-    ui.expectQuestion(GroupCommands::changeRowsQuestion(3), Answer::No);
+    ui.expectQuestion(QStringLiteral("Изменить 3 строк?"), Answer::No);
     group.mpGroupUnreadClick();
     EXPECT_EQ(stored(f::Pos).join(u' '), QStringLiteral("А=1000 Б=1001 В=1002 Г=1003 Д=1004"));
 
@@ -211,14 +211,14 @@ TEST_F(GroupOperations, AWalkThatMovesRowsInTheSortOrderVisitsEachOnce)
     // Sorted by link: each rewritten link moves behind the others.
     ds().addIndex(QStringLiteral("byLink"), f::FileName);
     ds().setIndexName(QStringLiteral("byLink"));
-    ui.expectDialog(catalogue::FilePathPage::caption(), [](QDialog& d) {
+    ui.expectDialog(QStringLiteral("Замена (удаление) путей в файловых ссылках"), [](QDialog& d) {
         auto* page = d.findChild<QWidget*>(QStringLiteral("ShFile"));
         page->findChild<QRadioButton*>(QStringLiteral("RgFiles0"))->setChecked(true); // the left part
         page->findChild<QLineEdit*>(QStringLiteral("EdLeftSrc"))->setText(QStringLiteral("c:"));
         page->findChild<QLineEdit*>(QStringLiteral("EdLeftDst"))->setText(QStringLiteral("z:"));
         page->findChild<QCheckBox*>(QStringLiteral("ChLeft"))->setChecked(true);
     });
-    ui.expectQuestion(GroupCommands::changeLinksQuestion(5), Answer::Yes);
+    ui.expectQuestion(QStringLiteral("Вы уверены, что хотите изменить пути к файлам\rу 5 ссылок ???"), Answer::Yes);
     group.mpReplacePathsClick();
     EXPECT_EQ(stored(f::FileName).join(u' '),
               QStringLiteral("А=z:\\old\\a.txt Б=z:\\old\\b.txt В=z:d:\\x\\c.txt Г=z:\\old\\d.txt Д=z:e.txt"));
@@ -227,17 +227,18 @@ TEST_F(GroupOperations, AWalkThatMovesRowsInTheSortOrderVisitsEachOnce)
 TEST_F(GroupOperations, PathDialogCancelledOrNotEnoughChangesNothing)
 {
     const QByteArray before = TempDir::read(cat.fileName());
-    ui.expectDialog(catalogue::FilePathPage::caption(), {}, QDialog::Rejected);
+    ui.expectDialog(QStringLiteral("Замена (удаление) путей в файловых ссылках"), {}, QDialog::Rejected);
     group.mpReplacePathsClick();
     // The whole-path mode with the folder shown unchanged: a silent stop.
-    ui.expectDialog(catalogue::FilePathPage::caption(), [](QDialog& d) {
+    ui.expectDialog(QStringLiteral("Замена (удаление) путей в файловых ссылках"), [](QDialog& d) {
         EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("EdPathSrc"))->text(), QStringLiteral("c:\\old\\"));
         d.findChild<QLineEdit*>(QStringLiteral("EdPathDst"))->setText(QStringLiteral("c:\\old\\"));
     });
     group.mpReplacePathsClick();
-    ui.expectDialog(catalogue::FilePathPage::caption(),
-                    [](QDialog& d) { d.findChild<QLineEdit*>(QStringLiteral("EdPathDst"))->setText(QStringLiteral("e:\\")); });
-    ui.expectQuestion(GroupCommands::changeLinksQuestion(5), Answer::No);
+    ui.expectDialog(QStringLiteral("Замена (удаление) путей в файловых ссылках"), [](QDialog& d) {
+        d.findChild<QLineEdit*>(QStringLiteral("EdPathDst"))->setText(QStringLiteral("e:\\"));
+    });
+    ui.expectQuestion(QStringLiteral("Вы уверены, что хотите изменить пути к файлам\rу 5 ссылок ???"), Answer::No);
     group.mpReplacePathsClick();
     EXPECT_EQ(TempDir::read(cat.fileName()), before);
 }
@@ -260,7 +261,7 @@ TEST_F(GroupOperations, FilteredDeletionRemovesTheViewAndSwitchesTheFilterOff)
 TEST_F(GroupOperations, DeletingAllWithoutAFilterAsksFirst)
 {
     groupHost.open = true;
-    ui.expectQuestion(GroupCommands::deleteAllQuestion(), Answer::No);
+    ui.expectQuestion(QStringLiteral("Удалить все записи?"), Answer::No);
     group.mpGroupDeleteClick();
     EXPECT_EQ(stored(f::Author).size(), 5);
     EXPECT_EQ(groupHost.bookCloses, 0);
@@ -281,7 +282,8 @@ QString GroupOperations::replaceAuthorOfB(bool filtered, const QString& typed)
         ds().locate(f::BookName, QStringLiteral("Б"));
     selectColumn(f::Author);
     const int resets = catalogueHost.filterResets;
-    ui.expectInput(QStringLiteral("Заменить \"Пушкин\""), GroupCommands::replacePrompt(), typed, QStringLiteral("Пушкин"));
+    ui.expectInput(QStringLiteral("Заменить \"Пушкин\""),
+                   QStringLiteral("во всех строках данного поля на новое значение:"), typed, QStringLiteral("Пушкин"));
     group.mpReplaceClick();
     // A filter that kept only the changed rows is off now and its items reset.
     EXPECT_FALSE(ds().filtered());
@@ -313,24 +315,26 @@ TEST_F(GroupOperations, ReplacementInsideAWiderFilterAndOnANonTextColumn)
     ds().setFiltered(true);
     ds().first();
     selectColumn(f::Author);
-    ui.expectInput(QStringLiteral("Заменить \"Пушкин\""), GroupCommands::replacePrompt(), QStringLiteral("П."));
+    ui.expectInput(QStringLiteral("Заменить \"Пушкин\""),
+                   QStringLiteral("во всех строках данного поля на новое значение:"), QStringLiteral("П."));
     group.mpReplaceClick();
     EXPECT_EQ(stored(f::Author).join(u' '), QStringLiteral("А=П. Б=П. В=ПУШКИН Г=Пушкин Д=Толстой"));
     EXPECT_TRUE(ds().filtered());
 
     selectColumn(f::Size);
-    ui.expectMessage(GroupCommands::textFieldsOnly());
+    ui.expectMessage(QStringLiteral("Только для текстовых полей!"));
     group.mpReplaceClick();
     // The same text again changes nothing and asks nothing more.
     selectColumn(f::Author);
-    ui.expectInput(QStringLiteral("Заменить \"П.\""), GroupCommands::replacePrompt(), QStringLiteral("П."));
+    ui.expectInput(QStringLiteral("Заменить \"П.\""), QStringLiteral("во всех строках данного поля на новое значение:"),
+                   QStringLiteral("П."));
     group.mpReplaceClick();
 }
 
 TEST_F(GroupOperations, UnreadClearsTheCurrentRowAfterTheQuestion)
 {
     ds().locate(f::BookName, QStringLiteral("Б"));
-    ui.expectQuestion(GroupCommands::unreadQuestion(), Answer::No);
+    ui.expectQuestion(QStringLiteral("Удалить отметки о чтении (позицию, процент, даты) ?"), Answer::No);
     group.mpUnreadClick();
     EXPECT_EQ(stored(f::Pos).at(1), QStringLiteral("Б=1001"));
     ui.expectQuestion(QStringLiteral("Удалить отметки о чтении (позицию, процент, даты) ?"), Answer::Yes);

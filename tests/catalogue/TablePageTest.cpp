@@ -80,7 +80,7 @@ TEST_F(TablePageTest, SortListRefusesAFieldTwice)
     field(QStringLiteral("Автор"));
     page.ButAddSortClick();
     field(QStringLiteral("Книга"));
-    ui.expectMessage(TablePage::alreadyThere());
+    ui.expectMessage(QStringLiteral("Уже есть"));
     page.ButAddSortClick();
     EXPECT_EQ(page.LbSort()->currentRow(), 0);
     page.ButDelSortClick();
@@ -92,7 +92,7 @@ TEST_F(TablePageTest, BuilderMakesTheFormsAndChecksNumbersAndDates)
     page.setValues({});
     add(QStringLiteral("Книга"), QStringLiteral("="), QStringLiteral("  *мир*  "));
     EXPECT_EQ(page.EdVal()->text(), QStringLiteral("*мир*"));
-    ui.expectMessage(TablePage::badNumber());
+    ui.expectMessage(QStringLiteral("Неверное число!"));
     add(QStringLiteral("Всего"), QStringLiteral(">"), QString());
     page.RbOr()->setChecked(true);
     page.Ch2()->setChecked(true);
@@ -100,7 +100,7 @@ TEST_F(TablePageTest, BuilderMakesTheFormsAndChecksNumbersAndDates)
     page.RbAnd()->setChecked(true);
     page.Ch1()->setChecked(true);
     page.Ch2()->setChecked(false);
-    ui.expectMessage(TablePage::badDate());
+    ui.expectMessage(QStringLiteral("Неверная дата!"));
     add(QStringLiteral("Начало"), QStringLiteral("="), QStringLiteral("31.02.2003"));
     add(QStringLiteral("Начало"), QStringLiteral("="), QStringLiteral("01.02.2003"));
     add(QStringLiteral("Начало"), QStringLiteral("<>"), QString());
@@ -125,19 +125,19 @@ TEST_F(TablePageTest, ValueBoxFollowsTheFieldKind)
     EXPECT_EQ(page.EdVal()->text(), QStringLiteral("0"));
     field(QStringLiteral("Автор"));
     EXPECT_EQ(page.EdVal()->text(), QString());
-    EXPECT_EQ(page.EdVal()->toolTip(), TablePage::textHint());
+    EXPECT_EQ(page.EdVal()->toolTip(), QStringLiteral("Если \"=\", то можно включить * с обоих концов"));
 }
 
 TEST_F(TablePageTest, TestCountsRowsOnASecondCursor)
 {
     page.setValues({{}, {QStringLiteral(" _Size > '1000'"), QStringLiteral("or _Percent = '100'")}});
-    ui.expectMessage(TablePage::testPassed(3));
+    ui.expectMessage(QStringLiteral("Ok! Количество строк=3"));
     page.ButTestFiltClick();
     EXPECT_FALSE(ds().filtered());
     EXPECT_EQ(titles().size(), 4);
 
     page.setValues({{}, {QStringLiteral("( _Size > '1000'")}});
-    ui.expectMessage(TablePage::testFailed());
+    ui.expectMessage(QStringLiteral("Неудачно!!!"));
     page.ButTestFiltClick();
 }
 

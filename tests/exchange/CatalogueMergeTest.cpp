@@ -38,8 +38,9 @@ protected:
 
     void merge(const QString& path, int announced, Answer answer)
     {
-        ui.expectOpenFile(ImportCommands::mergeDialogTitle(), path);
-        ui.expectQuestion(ImportCommands::mergeQuestion(announced), answer, Question::OkCancel);
+        ui.expectOpenFile(QStringLiteral("Вставка Bon-файла"), path);
+        ui.expectQuestion(QStringLiteral("В ваш каталог будет добавлено %1 строк").arg(announced), answer,
+                          Question::OkCancel);
         commands.mImportBonClick();
     }
 };
@@ -84,14 +85,14 @@ TEST_F(CatalogueMergeTest, CancelDamagedAndEmpty)
     const QString cut = dir.write(QStringLiteral("cut.bon"), bytes.left(bytes.size() / 2));
     const QString junk = dir.write(QStringLiteral("junk.bon"), QByteArray(5000, '\x7f'));
     for (const QString& bad : {cut, junk}) {
-        ui.expectOpenFile(ImportCommands::mergeDialogTitle(), bad);
-        ui.expectMessage(catalogue::Catalogue::accessErrorText(), MessageKind::Error);
+        ui.expectOpenFile(QStringLiteral("Вставка Bon-файла"), bad);
+        ui.expectMessage(QStringLiteral("Ошибка обращения к каталогу!"), MessageKind::Error);
         commands.mImportBonClick();
     }
     // No file chosen, or one that does not exist: nothing is asked.
-    ui.expectOpenFile(ImportCommands::mergeDialogTitle(), QString());
+    ui.expectOpenFile(QStringLiteral("Вставка Bon-файла"), QString());
     commands.mImportBonClick();
-    ui.expectOpenFile(ImportCommands::mergeDialogTitle(), dir.file(QStringLiteral("none.bon")));
+    ui.expectOpenFile(QStringLiteral("Вставка Bon-файла"), dir.file(QStringLiteral("none.bon")));
     commands.mImportBonClick();
     EXPECT_EQ(ds().recordCount(), 0);
 

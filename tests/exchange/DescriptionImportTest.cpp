@@ -100,8 +100,8 @@ protected:
     void importWith(const QByteArray& bytes, const std::function<void(DescriptionImportPage&)>& fill)
     {
         const QString path = makeFile(books + QStringLiteral("/files.bbs"), bytes);
-        ui.expectOpenFile(ImportCommands::descriptionDialogTitle(), path);
-        ui.expectDialog(DescriptionImportPage::caption(), [&](QDialog& d) {
+        ui.expectOpenFile(QStringLiteral("Импорт из файлов описаний"), path);
+        ui.expectDialog(QStringLiteral("Импорт из файла описаний"), [&](QDialog& d) {
             auto* page = d.findChild<DescriptionImportPage*>();
             ASSERT_TRUE(page);
             preview = page->MBBS()->toPlainText();
@@ -185,16 +185,16 @@ TEST_F(DescriptionImportTest, NothingHappensWithoutAUsableFileOrOnCancel)
 {
     // An empty file: no dialog.
     const QString empty = makeFile(books + QStringLiteral("/empty.bbs"), "");
-    ui.expectOpenFile(ImportCommands::descriptionDialogTitle(), empty);
+    ui.expectOpenFile(QStringLiteral("Импорт из файлов описаний"), empty);
     commands.mImportBBSClick();
-    ui.expectOpenFile(ImportCommands::descriptionDialogTitle(), books + QStringLiteral("/none.bbs"));
+    ui.expectOpenFile(QStringLiteral("Импорт из файлов описаний"), books + QStringLiteral("/none.bbs"));
     commands.mImportBBSClick();
-    ui.expectOpenFile(ImportCommands::descriptionDialogTitle(), QString());
+    ui.expectOpenFile(QStringLiteral("Импорт из файлов описаний"), QString());
     commands.mImportBBSClick();
     // Cancel in the dialog.
     const QString path = makeFile(books + QStringLiteral("/files.bbs"), "BOOK.TXT x\r\n");
-    ui.expectOpenFile(ImportCommands::descriptionDialogTitle(), path);
-    ui.expectDialog(DescriptionImportPage::caption(), {}, QDialog::Rejected);
+    ui.expectOpenFile(QStringLiteral("Импорт из файлов описаний"), path);
+    ui.expectDialog(QStringLiteral("Импорт из файла описаний"), {}, QDialog::Rejected);
     commands.mImportBBSClick();
     EXPECT_EQ(ds().recordCount(), 0);
     EXPECT_EQ(rowsOnDisk(), -1);

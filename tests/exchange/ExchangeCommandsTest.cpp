@@ -58,8 +58,9 @@ TEST_F(ExchangeCommandsTest, TextExportAsksForTheDelimiterAndRemembersIt)
     filterNovels();
     host.cat.Ds().last();
     const QString out = dir.file("novels.dbf"); // the type chosen wins over the extension
-    ui.expectSaveFile(ExchangeCommands::saveCaption(), out, 2);
-    ui.expectInput(ExchangeCommands::delimiterCaption(), ExchangeCommands::delimiterPrompt(), QString("T"), QString("t"));
+    ui.expectSaveFile(QStringLiteral("Сохранение каталога"), out, 2);
+    ui.expectInput(QStringLiteral("Запись в файл с разделителем"),
+                   QStringLiteral("Введите символ-разделитель (\"t\"-табулятор)"), QString("T"), QString("t"));
     commands.mSaveCatAsClick();
     EXPECT_EQ(test::TempDir::read(out),
               codepage::toCp1251(u"1TБесыTДостоевскийTРоманTTbesy.txtT1200\r\n2TВойнаTТолстойTРоманTTT7\r\n"));
@@ -68,11 +69,15 @@ TEST_F(ExchangeCommandsTest, TextExportAsksForTheDelimiterAndRemembersIt)
     EXPECT_FALSE(host.progressShown);
     EXPECT_EQ(host.progressShows, 1);
     EXPECT_TRUE(ui.errors.isEmpty());
-    EXPECT_EQ(ui.prompts()[0].request.filter, ExchangeCommands::saveFilter());
+    EXPECT_EQ(
+        ui.prompts()[0].request.filter,
+        QStringLiteral(
+            "Folianto files (*.bon);;Text files (*.txt);;DBF files (*.dbf);;ZIP files (*.zip);;CSV UTF-8 (*.csv)"));
 
     // Next time the prompt offers "T"; an empty answer ends the command without a file.
-    ui.expectSaveFile(ExchangeCommands::saveCaption(), dir.file("b.txt"), 2);
-    ui.expectInput(ExchangeCommands::delimiterCaption(), ExchangeCommands::delimiterPrompt(), QString(), QString("T"));
+    ui.expectSaveFile(QStringLiteral("Сохранение каталога"), dir.file("b.txt"), 2);
+    ui.expectInput(QStringLiteral("Запись в файл с разделителем"),
+                   QStringLiteral("Введите символ-разделитель (\"t\"-табулятор)"), QString(), QString("T"));
     commands.mSaveCatAsClick();
     EXPECT_FALSE(QFileInfo::exists(dir.file("b.txt")));
 }
@@ -83,7 +88,7 @@ TEST_F(ExchangeCommandsTest, CatalogueIsWrittenBeforeTheExport)
     ASSERT_TRUE(host.cat.Ds().locate(catalogue::field::BookName, "Бесы"));
     table::editAndPost(host.cat.Ds(), [&] { host.cat.Ds().setValue(catalogue::field::BookName, "Бесы II"); });
     host.cat.setRowEventsOn(true);
-    ui.expectSaveFile(ExchangeCommands::saveCaption(), dir.file("copy.bon"), 1);
+    ui.expectSaveFile(QStringLiteral("Сохранение каталога"), dir.file("copy.bon"), 1);
     commands.mSaveCatAsClick();
     EXPECT_EQ(storedRows().first(), "Бесы II|Достоевский|Роман||besy.txt|1200");
     EXPECT_EQ(test::TempDir::read(dir.file("copy.bon")), test::TempDir::read(path));
@@ -93,7 +98,7 @@ TEST_F(ExchangeCommandsTest, CatalogueIsWrittenBeforeTheExport)
 TEST_F(ExchangeCommandsTest, FilteredCopyOntoItsOwnFileKeepsEveryRow)
 {
     filterNovels();
-    ui.expectSaveFile(ExchangeCommands::saveCaption(), path, 1);
+    ui.expectSaveFile(QStringLiteral("Сохранение каталога"), path, 1);
     commands.mSaveCatAsClick();
     EXPECT_EQ(storedRows().size(), 3);
 }
@@ -101,13 +106,14 @@ TEST_F(ExchangeCommandsTest, FilteredCopyOntoItsOwnFileKeepsEveryRow)
 TEST_F(ExchangeCommandsTest, DbfTableAsksBeforeReplacingAnExistingOne)
 {
     const QString out = dir.write("t.dbf", "old");
-    ui.expectSaveFile(ExchangeCommands::saveCaption(), out, 3);
-    ui.expectQuestion(ExchangeCommands::tableExistsText(), Answer::Cancel, util::Question::OkCancel);
+    ui.expectSaveFile(QStringLiteral("Сохранение каталога"), out, 3);
+    ui.expectQuestion(QStringLiteral("Table exists.  Do you want to overwrite?"), Answer::Cancel,
+                      util::Question::OkCancel);
     commands.mSaveCatAsClick();
     EXPECT_EQ(test::TempDir::read(out), "old");
 
-    ui.expectSaveFile(ExchangeCommands::saveCaption(), out, 3);
-    ui.expectQuestion(ExchangeCommands::tableExistsText(), Answer::Ok, util::Question::OkCancel);
+    ui.expectSaveFile(QStringLiteral("Сохранение каталога"), out, 3);
+    ui.expectQuestion(QStringLiteral("Table exists.  Do you want to overwrite?"), Answer::Ok, util::Question::OkCancel);
     commands.mSaveCatAsClick();
     EXPECT_EQ(test::TempDir::read(out).size(), 225 + 3 * 626 + 1);
 }
@@ -135,7 +141,7 @@ TEST_F(ExchangeCommandsTest, AnExistingFileIsAskedAboutOnceByTheCommand)
 
 TEST_F(ExchangeCommandsTest, ZipAndCsvTypes)
 {
-    ui.expectSaveFile(ExchangeCommands::saveCaption(), dir.file("a.zip"), 4);
+    ui.expectSaveFile(QStringLiteral("Сохранение каталога"), dir.file("a.zip"), 4);
     commands.mSaveCatAsClick();
     archive::Vzp zip;
     zip.setArchiveName(dir.file("a.zip"));
@@ -144,7 +150,7 @@ TEST_F(ExchangeCommandsTest, ZipAndCsvTypes)
     EXPECT_EQ(zip.entry(0).path, "books.bon");
     zip.release();
 
-    ui.expectSaveFile(ExchangeCommands::saveCaption(), dir.file("a.csv"), 5);
+    ui.expectSaveFile(QStringLiteral("Сохранение каталога"), dir.file("a.csv"), 5);
     commands.mSaveCatAsClick();
     EXPECT_TRUE(test::TempDir::read(dir.file("a.csv")).contains(QString("3,Война,Толстой,Роман,,,7\r\n").toUtf8()));
 }
@@ -152,8 +158,9 @@ TEST_F(ExchangeCommandsTest, ZipAndCsvTypes)
 TEST_F(ExchangeCommandsTest, WriteErrorIsReportedAndNothingIsLeft)
 {
     const QString out = dir.file("missing/a.txt");
-    ui.expectSaveFile(ExchangeCommands::saveCaption(), out, 2);
-    ui.expectInput(ExchangeCommands::delimiterCaption(), ExchangeCommands::delimiterPrompt(), QString("t"));
+    ui.expectSaveFile(QStringLiteral("Сохранение каталога"), out, 2);
+    ui.expectInput(QStringLiteral("Запись в файл с разделителем"),
+                   QStringLiteral("Введите символ-разделитель (\"t\"-табулятор)"), QString("t"));
     commands.mSaveCatAsClick();
     ASSERT_EQ(ui.errors.size(), 1);
     EXPECT_TRUE(ui.errors[0].startsWith("Не удалось записать файл")) << ui.errors[0].toStdString();
@@ -164,7 +171,7 @@ TEST_F(ExchangeCommandsTest, WriteErrorIsReportedAndNothingIsLeft)
 
 TEST_F(ExchangeCommandsTest, NothingWithoutACatalogueOrOnCancel)
 {
-    ui.expectSaveFile(ExchangeCommands::saveCaption(), QString(), 1);
+    ui.expectSaveFile(QStringLiteral("Сохранение каталога"), QString(), 1);
     commands.mSaveCatAsClick();
     host.cat.SwitchCatalogue({});
     commands.mSaveCatAsClick();
@@ -215,8 +222,8 @@ TEST_F(DbfImportCommand, MapsConfirmsAndAppendsWithOneWrite)
 {
     // An assigned field replaces the default author even when it is blank; the topic keeps it.
     const int topicCacheClears = host.catalogueHost.topicCacheClears; // opening counted too
-    ui.expectOpenFile(ImportDbfPage::caption(), table);
-    ui.expectDialog(ImportDbfPage::caption(), [&](QDialog& d) {
+    ui.expectOpenFile(QStringLiteral("Импорт из таблицы DBF"), table);
+    ui.expectDialog(QStringLiteral("Импорт из таблицы DBF"), [&](QDialog& d) {
         ImportDbfPage& page = pageOf(d);
         EXPECT_EQ(page.DBGTab->model()->rowCount(), 2);
         const QString before = page.DBGTab->model()->index(0, 0).data().toString();
@@ -237,9 +244,9 @@ TEST_F(DbfImportCommand, MapsConfirmsAndAppendsWithOneWrite)
         EXPECT_EQ(page.LbImportDbf->item(2)->text(), "Тема");
         page.EdExt->setText("txt");
     });
-    ui.expectMessage(ImportDbfPage::alreadyAssignedText());
-    ui.expectMessage(ImportDbfPage::alreadyAssignedText());
-    ui.expectQuestion(ExchangeCommands::importCountText(3), Answer::Ok, util::Question::OkCancel);
+    ui.expectMessage(QStringLiteral("Уже есть!"));
+    ui.expectMessage(QStringLiteral("Уже есть!"));
+    ui.expectQuestion(QStringLiteral("В ваш каталог будет добавлено 3 строк"), Answer::Ok, util::Question::OkCancel);
     commands.mImportClick();
     ui.verifyAllConsumed();
     EXPECT_EQ(storedRows().mid(3), (QStringList{"Идиот|Ф.М.|Разное|||300", "Нос||Разное|||20"}));
@@ -271,12 +278,12 @@ TEST_F(DbfImportCommand, TheStatusBarTellsWhatWasAddedAndWhatWasSkipped)
 TEST_F(DbfImportCommand, CancelAtTheDialogOrTheCountAddsNothing)
 {
     const QByteArray before = test::TempDir::read(path);
-    ui.expectOpenFile(ImportDbfPage::caption(), table);
-    ui.expectDialog(ImportDbfPage::caption(), {}, QDialog::Rejected);
+    ui.expectOpenFile(QStringLiteral("Импорт из таблицы DBF"), table);
+    ui.expectDialog(QStringLiteral("Импорт из таблицы DBF"), {}, QDialog::Rejected);
     commands.mImportClick();
-    ui.expectOpenFile(ImportDbfPage::caption(), table);
-    ui.expectDialog(ImportDbfPage::caption(), [&](QDialog& d) { assign(pageOf(d), 0, 0); });
-    ui.expectQuestion(ExchangeCommands::importCountText(3), Answer::Cancel);
+    ui.expectOpenFile(QStringLiteral("Импорт из таблицы DBF"), table);
+    ui.expectDialog(QStringLiteral("Импорт из таблицы DBF"), [&](QDialog& d) { assign(pageOf(d), 0, 0); });
+    ui.expectQuestion(QStringLiteral("В ваш каталог будет добавлено 3 строк"), Answer::Cancel);
     commands.mImportClick();
     EXPECT_EQ(host.cat.Ds().recordCount(), 3);
     EXPECT_EQ(test::TempDir::read(path), before);
@@ -285,25 +292,28 @@ TEST_F(DbfImportCommand, CancelAtTheDialogOrTheCountAddsNothing)
 TEST_F(DbfImportCommand, ATableThatCannotBeOpenedStopsSilently)
 {
     const QString bad = dir.write("bad.dbf", QByteArray("\x04not a table at all, not even close....."));
-    ui.expectOpenFile(ImportDbfPage::caption(), bad);
+    ui.expectOpenFile(QStringLiteral("Импорт из таблицы DBF"), bad);
     commands.mImportClick();
-    ui.expectOpenFile(ImportDbfPage::caption(), dir.file("none.dbf"));
+    ui.expectOpenFile(QStringLiteral("Импорт из таблицы DBF"), dir.file("none.dbf"));
     commands.mImportClick();
     EXPECT_EQ(host.cat.Ds().recordCount(), 3);
 }
 
 TEST_F(DbfImportCommand, EnterKeysAssignInTheGridAndReleaseInTheList)
 {
-    ui.expectOpenFile(ImportDbfPage::caption(), table);
-    ui.expectDialog(ImportDbfPage::caption(), [&](QDialog& d) {
-        ImportDbfPage& page = pageOf(d);
-        page.LbImportDbf->setCurrentRow(6);
-        page.DBGTab->setCurrentIndex(page.DBGTab->model()->index(0, 1));
-        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-        QCoreApplication::sendEvent(page.DBGTab, &enter);
-        EXPECT_EQ(page.LbImportDbf->item(6)->text(), "Комментарий=WHO");
-        QCoreApplication::sendEvent(page.LbImportDbf, &enter);
-        EXPECT_EQ(page.LbImportDbf->item(6)->text(), "Комментарий");
-    }, QDialog::Rejected);
+    ui.expectOpenFile(QStringLiteral("Импорт из таблицы DBF"), table);
+    ui.expectDialog(
+        QStringLiteral("Импорт из таблицы DBF"),
+        [&](QDialog& d) {
+            ImportDbfPage& page = pageOf(d);
+            page.LbImportDbf->setCurrentRow(6);
+            page.DBGTab->setCurrentIndex(page.DBGTab->model()->index(0, 1));
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QCoreApplication::sendEvent(page.DBGTab, &enter);
+            EXPECT_EQ(page.LbImportDbf->item(6)->text(), "Комментарий=WHO");
+            QCoreApplication::sendEvent(page.LbImportDbf, &enter);
+            EXPECT_EQ(page.LbImportDbf->item(6)->text(), "Комментарий");
+        },
+        QDialog::Rejected);
     commands.mImportClick();
 }

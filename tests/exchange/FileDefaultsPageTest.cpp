@@ -29,7 +29,8 @@ protected:
     }
     void add(const QString& typed)
     {
-        ui.expectInput(FileDefaultsPage::maskCaption(), FileDefaultsPage::maskPrompt(), typed, QString());
+        ui.expectInput(QStringLiteral("Маска файлов при пакетном и DragDrop добавлении"),
+                       QStringLiteral("Введите расширение файла:"), typed, QString());
         page.ButAddExt()->click();
     }
     bool buttonsEnabled() const { return page.ButExtDel()->isEnabled() && page.ButExtClear()->isEnabled(); }
@@ -49,13 +50,15 @@ TEST_F(FileDefaultsPageTest, AddingStoresLowerCaseWithoutDotsOnce)
     EXPECT_EQ(entries(), (QStringList{"txt", "rtf"}));
     EXPECT_TRUE(buttonsEnabled());
 
-    ui.expectInput(FileDefaultsPage::maskCaption(), FileDefaultsPage::maskPrompt(), QStringLiteral("Txt"));
-    ui.expectMessage(FileDefaultsPage::alreadyThere());
+    ui.expectInput(QStringLiteral("Маска файлов при пакетном и DragDrop добавлении"),
+                   QStringLiteral("Введите расширение файла:"), QStringLiteral("Txt"));
+    ui.expectMessage(QStringLiteral("Уже есть"));
     page.ButAddExt()->click();
     EXPECT_EQ(page.LbExt()->currentRow(), 0);
 
     add(QString()); // empty: nothing added
-    ui.expectInput(FileDefaultsPage::maskCaption(), FileDefaultsPage::maskPrompt(), std::nullopt);
+    ui.expectInput(QStringLiteral("Маска файлов при пакетном и DragDrop добавлении"),
+                   QStringLiteral("Введите расширение файла:"), std::nullopt);
     page.ButAddExt()->click();
     add(QStringLiteral("..."));
     EXPECT_EQ(entries(), (QStringList{"txt", "rtf"}));

@@ -46,7 +46,12 @@ protected:
     std::map<QString, Row> importRows()
     {
         const int before = ds().recordCount();
-        ui.expectQuestion(ImportCommands::folderQuestion(5), Answer::No, Question::YesNoCancel);
+        ui.expectQuestion(QStringLiteral("Внимание! Уникальность файловых ссылок не отслеживается!\r"
+                                         "В ваш каталог будет добавлено 5 строк\r"
+                                         "Yes    - в каталог будет записан полный путь к файлу\r"
+                                         "No     - в каталог будет записано только имя файла\r"
+                                         "Cancel - отмена"),
+                          Answer::No, Question::YesNoCancel);
         commands.ImportFiles(root);
         const QStringList books = column(field::BookName).mid(before);
         const QStringList authors = column(field::Author).mid(before);

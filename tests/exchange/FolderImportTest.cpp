@@ -3,6 +3,7 @@
 #include "ImportFixture.h"
 #include "exchange/FileDropTarget.h"
 #include "exchange/FolderImport.h"
+#include "util/FileSystemTestSupport.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -19,6 +20,17 @@ using exchange::ImportCommands;
 namespace field = catalogue::field;
 
 namespace {
+
+// The question the import asks before it adds `count` rows.
+QString askedBeforeAdding(int count)
+{
+    return QStringLiteral("Внимание! Уникальность файловых ссылок не отслеживается!\r"
+                          "В ваш каталог будет добавлено %1 строк\r"
+                          "Yes    - в каталог будет записан полный путь к файлу\r"
+                          "No     - в каталог будет записано только имя файла\r"
+                          "Cancel - отмена")
+        .arg(count);
+}
 
 class FolderImportTest : public ImportTest {
 protected:
@@ -40,7 +52,7 @@ protected:
     // Runs the import of `root` answering the question with `answer`.
     void importRoot(Answer answer, int expectedCount)
     {
-        ui.expectQuestion(ImportCommands::folderQuestion(expectedCount), answer, Question::YesNoCancel);
+        ui.expectQuestion(askedBeforeAdding(expectedCount), answer, Question::YesNoCancel);
         commands.ImportFiles(root);
     }
 
@@ -135,21 +147,21 @@ TEST_F(FolderImportTest, CancelAndNothingToAdd)
     EXPECT_EQ(rowsOnDisk(), -1); // never written
 
     host.defaults.extMask = {QStringLiteral("pdf")};
-    ui.expectMessage(ImportCommands::noFilesText());
+    ui.expectMessage(QStringLiteral("Нет файлов для добавления!"));
     commands.ImportFiles(root);
-    ui.expectMessage(ImportCommands::noFilesText());
+    ui.expectMessage(QStringLiteral("Нет файлов для добавления!"));
     commands.ImportFiles(dir.file(QStringLiteral("missing")));
     EXPECT_EQ(ds().recordCount(), 0);
 }
 
 TEST_F(FolderImportTest, FolderBrowserStartsTheImport)
 {
-    ui.expectFolder(ImportCommands::folderBrowserTitle(), root);
-    ui.expectQuestion(ImportCommands::folderQuestion(3), Answer::No);
+    ui.expectFolder(QStringLiteral("Выбор корневой директории для сканирования: "), root);
+    ui.expectQuestion(askedBeforeAdding(3), Answer::No);
     commands.mImportFoldersClick();
     EXPECT_EQ(ds().recordCount(), 3);
 
-    ui.expectFolder(ImportCommands::folderBrowserTitle(), QString());
+    ui.expectFolder(QStringLiteral("Выбор корневой директории для сканирования: "), QString());
     commands.mImportFoldersClick();
     EXPECT_EQ(ds().recordCount(), 3);
 }
@@ -170,7 +182,7 @@ TEST_F(FolderImportTest, AFolderThatVanishesBeforeTheAddingPassAddsNothing)
     VanishingInteraction vanishing;
     InstalledInteraction use(vanishing);
     vanishing.folder = root;
-    vanishing.expectQuestion(ImportCommands::folderQuestion(3), Answer::Yes);
+    vanishing.expectQuestion(askedBeforeAdding(3), Answer::Yes);
     commands.ImportFiles(root);
     EXPECT_EQ(ds().recordCount(), 0);
     EXPECT_EQ(rowsOnDisk(), 0); // the single write still happens
@@ -205,17 +217,21 @@ TEST_F(FolderImportTest, LinksLoopsAndBadNamesAreSkippedSilently)
 TEST_F(FolderImportTest, AnUnreadableSubfolderAddsNothingOfItsOwn)
 {
     const QString locked = root + QStringLiteral("/sub1");
-    ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0), 0);
-    const bool readable = QDir(locked).entryList(QDir::Files).size() > 0;
     host.defaults.extMask = {QStringLiteral("txt")};
     host.defaults.scan = true;
-    if (!readable) {
+    // Root reads any folder: a root run imports as "nobody", to whom the catalogue then belongs.
+    if (runningAsRoot()) {
+        ASSERT_TRUE(setMode(dir.path(), 0755) && giveTreeToNobody(dir.path()));
+    }
+    ASSERT_TRUE(setMode(locked, 0));
+    const std::optional<bool> passed = runAsUser([this] {
         importRoot(Answer::Yes, 2);
         EXPECT_EQ(ds().recordCount(), 2);
-    }
-    ::chmod(QFile::encodeName(locked).constData(), 0755);
-    if (readable)
-        GTEST_SKIP() << "running with rights that read any folder";
+        EXPECT_EQ(rowsOnDisk(), 2);
+        return !::testing::Test::HasFailure();
+    });
+    setMode(locked, 0755);
+    EXPECT_EQ(passed, std::optional<bool>(true));
 }
 
 // --- dropped files ---------------------------------------------------------------------------
@@ -233,9 +249,9 @@ TEST_F(FolderImportTest, DroppedFoldersAndSeveralFilesAreImported)
 {
     host.defaults.extMask = {QStringLiteral("txt")};
     // One folder; two files (one of them a dot-name, skipped); a missing path skipped.
-    ui.expectQuestion(ImportCommands::folderQuestion(2), Answer::Yes);
+    ui.expectQuestion(askedBeforeAdding(2), Answer::Yes);
     commands.WMDropFiles({root});
-    ui.expectQuestion(ImportCommands::folderQuestion(2), Answer::Yes);
+    ui.expectQuestion(askedBeforeAdding(2), Answer::Yes);
     commands.WMDropFiles({root + QStringLiteral("/a.TXT"), root + QStringLiteral("/.hidden.txt"),
                           root + QStringLiteral("/sub1/c.txt"), root + QStringLiteral("/gone.txt")});
     EXPECT_EQ(column(field::BookName).mid(2), (QStringList{QStringLiteral("a.TXT"), QStringLiteral("c.txt")}));

@@ -1,11 +1,10 @@
 // FictionBook shown formatted: structure, formats, pictures, encodings, and bad input that
-// must end quickly in a partial document.
+// must end in a partial document (how fast it ends is measured in bench/bench_fb2.cpp).
 #include "engines/fb2/Fb2Document.h"
 #include "engines/fb2/Fb2Stream.h"
 
 #include "Fb2Fixture.h"
 
-#include <QElapsedTimer>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <gtest/gtest.h>
@@ -150,7 +149,7 @@ TEST(Fb2Document, TheDeclaredEncodingIsHonoured)
     }
 }
 
-TEST(Fb2Document, BadInputEndsQuicklyInWhatCouldBeRead)
+TEST(Fb2Document, BadInputEndsInWhatCouldBeRead)
 {
     const QByteArray good = test::fb2Xml(structuredBody(), QStringLiteral("utf-8"), notesAndBinaries()).toUtf8();
     struct Case { const char* name; QByteArray bytes; const char* shows; const char* hides; };
@@ -174,10 +173,7 @@ TEST(Fb2Document, BadInputEndsQuicklyInWhatCouldBeRead)
     };
     for (const Case& c : cases) {
         QTextDocument doc;
-        QElapsedTimer timer;
-        timer.start();
         const Shown shown = render(c.bytes, doc);
-        EXPECT_LT(timer.elapsed(), 2000) << c.name;
         EXPECT_TRUE(shown.text.contains(QString::fromUtf8(c.shows))) << c.name << ": " << shown.text.left(300).toStdString();
         EXPECT_FALSE(shown.text.contains(QString::fromUtf8(c.hides))) << c.name;
     }
@@ -195,10 +191,7 @@ TEST(Fb2Document, HugeParagraphsAndPicturesStayWithinTheLimits)
     const QByteArray bytes = test::fb2Xml(QStringLiteral("<p>%1</p><image l:href=\"#pic\"/>").arg(paragraph),
                                           QStringLiteral("utf-8"), binary).toUtf8();
     QTextDocument doc;
-    QElapsedTimer timer;
-    timer.start();
     const Shown shown = render(bytes, doc, limits);
-    EXPECT_LT(timer.elapsed(), 5000);
     EXPECT_FALSE(shown.complete) << "stopped at the limit";
     EXPECT_LE(shown.text.size(), limits.maxCharacters + 1);
     EXPECT_GT(shown.text.size(), limits.maxCharacters / 2);

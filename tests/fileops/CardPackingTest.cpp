@@ -7,6 +7,7 @@
 #include "fileops/ZipFile.h"
 #include "reader/ArchiveExtract.h"
 #include "support/FileSizeLimit.h"
+#include "util/FileSystemTestSupport.h"
 #include "util/Paths.h"
 
 #include <QComboBox>
@@ -59,7 +60,7 @@ protected:
     }
     void expectPacking(const QString& proposed, const QString& answer)
     {
-        ui.expectSaveFile(BookCard::zipCaption(), answer);
+        ui.expectSaveFile(QStringLiteral("Упаковка файла в Zip-архив"), answer);
         expectedProposal = proposed;
     }
     void click()
@@ -87,7 +88,7 @@ TEST_F(CardPacking, PackedFileIsLinkedThroughItsArchive)
         openCard(src);
         ASSERT_FALSE(page.ButZip->isHidden());
         expectPacking(zip, zip);
-        ui.expectQuestion(BookCard::deleteZippedQuestion(src), deleteSource, Question::YesNo);
+        ui.expectQuestion(QStringLiteral("Удалить файл ") + src + QStringLiteral(" ?"), deleteSource, Question::YesNo);
         click();
         EXPECT_EQ(entriesOf(zip), QStringList{QStringLiteral("книга.txt")});
         EXPECT_EQ(window.cat.Ds().asString(field::FileName), zip);
@@ -148,9 +149,9 @@ TEST_F(CardPacking, ASourceThatCannotBeDeletedIsReported)
         GTEST_SKIP() << "no /proc file system";
     const QString zip = dir.file(QStringLiteral("v.zip"));
     openCard(systemFile);
-    ui.expectSaveFile(BookCard::zipCaption(), zip);
-    ui.expectQuestion(BookCard::deleteZippedQuestion(systemFile), Answer::Yes);
-    ui.expectMessage(BookCard::cannotDeleteSourceText());
+    ui.expectSaveFile(QStringLiteral("Упаковка файла в Zip-архив"), zip);
+    ui.expectQuestion(QStringLiteral("Удалить файл ") + systemFile + QStringLiteral(" ?"), Answer::Yes);
+    ui.expectMessage(QStringLiteral("Не могу удалить файл-источник!"));
     click();
     EXPECT_EQ(entriesOf(zip), QStringList{QStringLiteral("version")});
     EXPECT_EQ(window.cat.Ds().asString(field::FileName), zip);
@@ -158,15 +159,22 @@ TEST_F(CardPacking, ASourceThatCannotBeDeletedIsReported)
 
 TEST_F(CardPacking, AReadOnlySourceGetsNoProposedName)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root may change every file here, so none counts as read-only";
     const QString src = book(QStringLiteral("ro/a.txt"));
     const QString folder = dir.file(QStringLiteral("ro"));
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    ASSERT_TRUE(setMode(dir.path(), 0755));
+    ASSERT_TRUE(setMode(folder, 0500));
+    // Root may change every file, so none counts as read-only: a root run packs as "nobody".
+    if (runningAsRoot()) {
+        ASSERT_TRUE(giveTreeToNobody(folder));
+    }
     openCard(src);
-    expectPacking(util::joinPath(folder, BookCard::readOnlySourceName()), {});
-    click();
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const std::optional<bool> passed = runAsUser([&] {
+        expectPacking(util::joinPath(folder, QStringLiteral("Исходный файл только для чтения")), {});
+        click();
+        return !::testing::Test::HasFailure();
+    });
+    setMode(folder, 0700);
+    EXPECT_EQ(passed, std::optional<bool>(true));
 }
 
 TEST(ZipFile, AddsToAnExistingArchiveAndRefusesWhatIsNotThere)

@@ -22,9 +22,15 @@ protected:
     void run(int found, Answer links, Answer mode, const QString& report = {}, const QString& folder = {})
     {
         ui.expectFolder(kFolderCaption, folder.isEmpty() ? target() : folder);
-        ui.expectQuestion(FileCommands::groupFoundQuestion(found), links, Question::YesNoCancel);
+        ui.expectQuestion(QStringLiteral("По прямым ссылкам найдено %1 файлов\r"
+                                         "Yes    - изменить ссылку в каталоге\r"
+                                         "No     - ничего не менять в каталоге\r"
+                                         "Cancel - отмена")
+                              .arg(found),
+                          links, Question::YesNoCancel);
         if (links != Answer::Cancel)
-            ui.expectQuestion(FileCommands::groupModeQuestion(), mode, Question::YesNoCancel);
+            ui.expectQuestion(QStringLiteral("Yes    - копировать\rNo     - переместить\rCancel - отмена"), mode,
+                              Question::YesNoCancel);
         if (!report.isEmpty())
             ui.expectMessage(report);
         commands.mpCopyFileGroupClick();
@@ -38,7 +44,7 @@ TEST_F(GroupCopy, CountsOnlyStoredLinksThatNameFiles)
     open({QStringLiteral("C:\\Старое\\only.txt"), dir.file(QStringLiteral("subst")), dir.file(QStringLiteral("gone.txt")), {}});
     window.location.substitutionPath = dir.file(QStringLiteral("subst/"));
     ui.expectFolder(kFolderCaption, target());
-    ui.expectMessage(FileCommands::groupNothingFoundText());
+    ui.expectMessage(QStringLiteral("По прямым ссылкам файлов не найдено!"));
     commands.mpCopyFileGroupClick();
 
     ui.expectFolder(kFolderCaption, {}); // cancelled

@@ -12,6 +12,24 @@ const QString kRenamePrompt = QStringLiteral("Новое название:");
 
 QString copyCaption(const QString& source) { return QStringLiteral("Копирование файла ") + source; }
 
+QString copyQuestion(const QString& source, const QString& target)
+{
+    return QStringLiteral("Скопировать файл ") + source + QStringLiteral(" в ") + target
+        + QStringLiteral("\rYes    - обновить ссылку в каталоге\r"
+                         "No     - ничего не менять в каталоге\r"
+                         "Cancel - отмена");
+}
+
+QString deleteQuestion(const QString& file)
+{
+    return QStringLiteral("Удалить файл ") + file
+        + QStringLiteral(" ?\rYes    - удалить ссылку в каталоге\r"
+                         "No     - ничего не менять в каталоге\r"
+                         "Cancel - отмена");
+}
+
+QString notFoundText(const QString& name) { return QStringLiteral("Исходный файл ") + name + QStringLiteral(" не найден"); }
+
 TEST_F(FileOps, OpenFolderOpensAnExistingFolderOfTheStoredLinkOnly)
 {
     const QString a = book(QStringLiteral("sub/a.txt"));
@@ -46,9 +64,9 @@ TEST_F(FileOps, CopyAnswersDecideTheLinkAndTheSource)
         const QString to = target.file(QStringLiteral("copy.txt"));
         open({src});
         ui.expectSaveFile(copyCaption(src), to);
-        ui.expectQuestion(FileCommands::copyQuestion(src, to), c.copy, Question::YesNoCancel);
+        ui.expectQuestion(copyQuestion(src, to), c.copy, Question::YesNoCancel);
         if (c.deleteSource)
-            ui.expectQuestion(FileCommands::deleteSourceQuestion(), *c.deleteSource, Question::YesNo);
+            ui.expectQuestion(QStringLiteral("Копирование завершено! Удалить файл-источник?"), *c.deleteSource, Question::YesNo);
         commands.mpCopyFileClick();
         ui.verifyAllConsumed();
         EXPECT_EQ(storedLinks(), QStringList{c.linkFollows ? to : src});
@@ -67,8 +85,8 @@ TEST_F(FileOps, CopyProposesTheNameInTheHomeFolderAndReplacesAnExistingTarget)
     const QString old = dir.write(QStringLiteral("there/a.txt"), "older and longer content");
     open({src});
     ui.expectSaveFile(copyCaption(src), old);
-    ui.expectQuestion(FileCommands::copyQuestion(src, old), Answer::Yes);
-    ui.expectQuestion(FileCommands::deleteSourceQuestion(), Answer::No);
+    ui.expectQuestion(copyQuestion(src, old), Answer::Yes);
+    ui.expectQuestion(QStringLiteral("Копирование завершено! Удалить файл-источник?"), Answer::No);
     commands.mpCopyFileClick();
     EXPECT_EQ(ui.prompts().front().request.directory, QDir(QDir::homePath()).filePath(QStringLiteral("a.txt")));
     EXPECT_EQ(contentOf(old), bookBytes(QStringLiteral("a.txt")));
@@ -94,8 +112,8 @@ TEST_F(FileOps, CopyThatFailsChangesNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ui.expectSaveFile(copyCaption(src), c.target);
-        ui.expectQuestion(FileCommands::copyQuestion(src, c.target), Answer::Yes);
-        ui.expectMessage(FileCommands::copyFailedText());
+        ui.expectQuestion(copyQuestion(src, c.target), Answer::Yes);
+        ui.expectMessage(QStringLiteral("Копирование не удалось!"));
         {
             std::optional<FileSizeLimit> limit;
             if (c.sizeLimit)
@@ -119,10 +137,10 @@ TEST_F(FileOps, AMissingFileIsReportedByTheLocatedPathOrTheStoredLink)
     for (auto command : {&FileCommands::mpCopyFileClick, &FileCommands::mpRenameFileClick,
                          &FileCommands::mpDeleteFileClick}) {
         window.cat.Ds().setRecNo(1);
-        ui.expectMessage(FileCommands::notFoundText(missing));
+        ui.expectMessage(notFoundText(missing));
         (commands.*command)();
         window.cat.Ds().setRecNo(2);
-        ui.expectMessage(FileCommands::notFoundText(folderLink));
+        ui.expectMessage(notFoundText(folderLink));
         (commands.*command)();
     }
     EXPECT_TRUE(QFileInfo(folderLink).isDir());
@@ -169,7 +187,7 @@ TEST_F(FileOps, RenameTakesANameInTheSameFolder)
         window.cat.Ds().setRecNo(2);
         ui.expectInput(src, kRenamePrompt, c.answer, QStringLiteral("a.txt"));
         if (c.fails)
-            ui.expectMessage(FileCommands::renameFailedText());
+            ui.expectMessage(QStringLiteral("Переименовать файл не удалось!"));
         commands.mpRenameFileClick();
         ui.verifyAllConsumed();
         const QString now = folder.file(c.expectedName);
@@ -195,7 +213,7 @@ TEST_F(FileOps, DeleteWithYesRemovesTheRowAndStepsBack)
         window.cat.Ds().setRecNo(c.row);
         const QString victim = links[c.row - 1];
         const int closes = window.host.bookCloses;
-        ui.expectQuestion(FileCommands::deleteQuestion(victim), Answer::Yes, Question::YesNoCancel);
+        ui.expectQuestion(deleteQuestion(victim), Answer::Yes, Question::YesNoCancel);
         commands.mpDeleteFileClick();
         EXPECT_FALSE(exists(victim));
         links.removeAt(c.row - 1);
@@ -210,7 +228,7 @@ TEST_F(FileOps, DeleteWithNoOrCancelKeepsTheRow)
     for (const Answer answer : {Answer::No, Answer::Cancel}) {
         const QString a = book(QStringLiteral("a.txt"));
         open({a});
-        ui.expectQuestion(FileCommands::deleteQuestion(a), answer);
+        ui.expectQuestion(deleteQuestion(a), answer);
         commands.mpDeleteFileClick();
         EXPECT_EQ(exists(a), answer == Answer::Cancel);
         EXPECT_EQ(storedLinks(), QStringList{a});
@@ -224,8 +242,8 @@ TEST_F(FileOps, AFileThatCannotBeDeletedKeepsItsRow)
     if (!QFileInfo(systemFile).isFile())
         GTEST_SKIP() << "no /proc file system";
     open({systemFile});
-    ui.expectQuestion(FileCommands::deleteQuestion(systemFile), Answer::Yes);
-    ui.expectMessage(FileCommands::deleteFailedText());
+    ui.expectQuestion(deleteQuestion(systemFile), Answer::Yes);
+    ui.expectMessage(QStringLiteral("Удалить файл не удалось!"));
     commands.mpDeleteFileClick();
     EXPECT_EQ(storedLinks(), QStringList{systemFile});
 }
@@ -237,12 +255,12 @@ TEST_F(FileOps, ACatalogueThatCannotBeWrittenLeavesFileAndCatalogueAsTheyWere)
 {
     const struct {
         const char* name;
-        int tag;
+        void (FileCommands::*command)();
         const char* failed; // the command's own failure text
     } cases[] = {
-        {"rename", FileCommands::RenameTag, "Переименовать файл не удалось!"},
-        {"copy with the link", FileCommands::CopyTag, "Копирование не удалось!"},
-        {"delete with the row", FileCommands::DeleteTag, "Удалить файл не удалось!"},
+        {"rename", &FileCommands::mpRenameFileClick, "Переименовать файл не удалось!"},
+        {"copy with the link", &FileCommands::mpCopyFileClick, "Копирование не удалось!"},
+        {"delete with the row", &FileCommands::mpDeleteFileClick, "Удалить файл не удалось!"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -253,18 +271,15 @@ TEST_F(FileOps, ACatalogueThatCannotBeWrittenLeavesFileAndCatalogueAsTheyWere)
         open({src, other});
         const qint64 size = QFileInfo(path).size();
         ASSERT_GT(size, 200);
-        switch (c.tag) {
-        case FileCommands::RenameTag:
+        if (c.command == &FileCommands::mpRenameFileClick) {
             ui.expectInput(src, QStringLiteral("Новое название:"), QStringLiteral("renamed.txt"), QStringLiteral("a.txt"));
-            break;
-        case FileCommands::CopyTag:
+        } else if (c.command == &FileCommands::mpCopyFileClick) {
             ui.expectSaveFile(QStringLiteral("Копирование файла ") + src, to);
             ui.expectQuestion(QStringLiteral("Скопировать файл ") + src + QStringLiteral(" в ") + to
                                   + QStringLiteral("\rYes    - обновить ссылку в каталоге\rNo     - ничего не менять в каталоге"
                                                    "\rCancel - отмена"),
                               Answer::Yes);
-            break;
-        default:
+        } else {
             ui.expectQuestion(QStringLiteral("Удалить файл ") + src
                                   + QStringLiteral(" ?\rYes    - удалить ссылку в каталоге\rNo     - ничего не менять в каталоге"
                                                    "\rCancel - отмена"),
@@ -276,7 +291,7 @@ TEST_F(FileOps, ACatalogueThatCannotBeWrittenLeavesFileAndCatalogueAsTheyWere)
                          + path + QStringLiteral(": File too large"));
         {
             const FileSizeLimit limit(rlim_t(size / 2));
-            commands.mpCopyFileClick(c.tag);
+            (commands.*c.command)();
         }
         ui.verifyAllConsumed();
         EXPECT_EQ(storedLinks(), (QStringList{src, other}));

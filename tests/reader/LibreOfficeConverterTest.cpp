@@ -7,16 +7,33 @@
 #include "support/TempDir.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace folianto::reader {
 namespace {
 
 using test::TempDir;
+
+// Whether the process `pid` is gone (or only a zombie) within a few seconds: a killed process
+// takes a moment to end.
+bool endsSoon(qint64 pid)
+{
+    for (int i = 0; i < 500; ++i) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            return true;
+        const QByteArray line = stat.readAll();
+        const qsizetype close = line.lastIndexOf(')');
+        if (close >= 0 && line.mid(close + 2, 1) == "Z")
+            return true;
+        QThread::msleep(10);
+    }
+    return false;
+}
 
 class LibreOfficeConverterTest : public ::testing::Test {
 protected:
@@ -108,16 +125,23 @@ TEST_F(LibreOfficeConverterTest, AConvertedUnpackedSourceIsDeletedAnOutsideOneIs
 
 TEST_F(LibreOfficeConverterTest, AConversionThatHangsIsEndedAtTheTimeLimitWhileTheWindowIsRepainted)
 {
+    // The stand-in starts a helper and would note that it outlived it; both are ended instead.
+    const QString pidFile = dir.file(QStringLiteral("helper.pid"));
+    const QString late = dir.file(QStringLiteral("late"));
+    const QByteArray body = "sleep 30 & echo $! > '" + QFile::encodeName(pidFile) + "'; wait; echo late > '"
+        + QFile::encodeName(late) + "'";
     int repaints = 0;
-    LibreOfficeConverter converter({office("sleep 30"), 500, [&repaints] { ++repaints; }});
+    LibreOfficeConverter converter({office(body.constData()), 500, [&repaints] { ++repaints; }});
     const QString doc = dir.write(QStringLiteral("slow.doc"), "doc");
     QString file = doc;
-    QElapsedTimer clock;
-    clock.start();
     EXPECT_FALSE(converter.ConvertWithWord(file, false, false, work()));
-    EXPECT_LT(clock.elapsed(), 10000);
     EXPECT_GE(repaints, 3);
     EXPECT_EQ(file, doc);
+    EXPECT_FALSE(QFileInfo::exists(late)) << "the stand-in was waited for instead of ended";
+    bool ok = false;
+    const qint64 helper = TempDir::read(pidFile).trimmed().toLongLong(&ok);
+    ASSERT_TRUE(ok);
+    EXPECT_TRUE(endsSoon(helper)) << "the stand-in's helper was left running";
 }
 
 TEST_F(LibreOfficeConverterTest, TheOfficeProfileLivesInTheUsersCacheFolderNotInTheWorkFolder)

@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(CodePages, DetectionTest,
                                            CodePageCase{"Dos", "IBM866", false, "Y"},
                                            CodePageCase{"Koi", "KOI8-R", false, "K"},
                                            CodePageCase{"Latin", "windows-1251", true, "N"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(LoadBookTextTest, AStoredCodeIsObeyedAndNotDetectedAgain)
 {

@@ -2,6 +2,7 @@
 #include "engines/table/AtomicFile.h"
 #include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
+#include "util/FileSystemTestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,16 +60,36 @@ TEST(AtomicWrite, WritesThroughSymbolicLinks)
 
 TEST(AtomicWrite, UnwritableFolderKeepsTheOldFile)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "folder permissions do not bind the super-user";
     TempDir dir;
     const QString sub = dir.file(QStringLiteral("ro"));
     QDir().mkpath(sub);
     const QString path = dir.write(QStringLiteral("ro/cat.bon"), kOld);
-    QFile::setPermissions(sub, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    EXPECT_THROW(writeFileAtomically(path, "new"), TableError);
-    QFile::setPermissions(sub, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    ASSERT_TRUE(folianto::test::setMode(dir.path(), 0755));
+    ASSERT_TRUE(folianto::test::setMode(sub, 0500));
+    // Folder permissions do not bind the super-user: a root run writes as "nobody".
+    if (folianto::test::runningAsRoot()) {
+        ASSERT_TRUE(folianto::test::giveTreeToNobody(sub));
+    }
+    const std::optional<bool> refused = folianto::test::runAsUser([&path] {
+        try {
+            writeFileAtomically(path, "new");
+        } catch (const TableError&) {
+            return true;
+        }
+        return false;
+    });
+    folianto::test::setMode(sub, 0700);
+    EXPECT_EQ(refused, std::optional<bool>(true));
     EXPECT_EQ(TempDir::read(path), kOld);
+    EXPECT_EQ(folderEntries(sub), QStringList({"cat.bon"}));
+
+    // The same user may write once the folder lets them: the refusal came from the folder.
+    const std::optional<bool> written = folianto::test::runAsUser([&path] {
+        writeFileAtomically(path, "new");
+        return true;
+    });
+    EXPECT_EQ(written, std::optional<bool>(true));
+    EXPECT_EQ(TempDir::read(path), QByteArray("new"));
 }
 
 // A file-size limit makes the write fail the way a full disk does, also for the super-user.

@@ -4,8 +4,10 @@
 #include "support/TempDir.h"
 
 #include <QByteArray>
+#include <QDirIterator>
 #include <QFile>
 #include <QString>
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <sys/stat.h>
@@ -32,7 +34,9 @@ inline std::optional<bool> runAsNobody(const std::function<bool()>& check)
     if (child == 0) {
         if (::setgid(nobodyId) != 0 || ::setuid(nobodyId) != 0)
             ::_exit(2);
-        ::_exit(check() ? 1 : 0);
+        const bool passed = check();
+        std::fflush(nullptr); // what the check printed, before _exit drops the buffers
+        ::_exit(passed ? 1 : 0);
     }
     int status = 0;
     if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) > 1)
@@ -40,9 +44,29 @@ inline std::optional<bool> runAsNobody(const std::function<bool()>& check)
     return WEXITSTATUS(status) == 1;
 }
 
+// Runs `step` with the rights of an ordinary user: directly, or as "nobody" when the tests run
+// as root. The files the step changes must then belong to nobody, as they would to the user.
+inline std::optional<bool> runAsUser(const std::function<bool()>& step)
+{
+    if (!runningAsRoot())
+        return step();
+    return runAsNobody(step);
+}
+
 inline bool giveToNobody(const QString& path)
 {
     return ::chown(QFile::encodeName(path).constData(), nobodyId, nobodyId) == 0;
+}
+
+// Gives a folder and everything below it to nobody (not following links).
+inline bool giveTreeToNobody(const QString& folder)
+{
+    bool ok = giveToNobody(folder);
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        ok = ::lchown(QFile::encodeName(it.next()).constData(), nobodyId, nobodyId) == 0 && ok;
+    return ok;
 }
 
 inline mode_t modeOf(const QString& path)

@@ -2,17 +2,17 @@
 // The hourglass for the lifetime of this object; the previous mouse cursor comes back on
 // every way out.
 
-#include <QApplication>
 #include <QCursor>
+#include <QGuiApplication>
 
-namespace folianto::catalogue {
+namespace folianto::util {
 
 class WaitCursor {
 public:
-    WaitCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor() { QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
+    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
-} // namespace folianto::catalogue
+} // namespace folianto::util
