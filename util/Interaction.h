@@ -69,6 +69,10 @@ public:
     // implementation may fill the dialog's controls and accept it without showing it.
     virtual int runDialog(QDialog& dialog) = 0;
 
+    // A note in the window's status bar that asks for no answer: what a command did ("Добавлено
+    // записей: 3"). Nothing where there is no window.
+    virtual void notice(const QString& text) { (void)text; }
+
     // The standard error box for an error that escaped a command.
     void showError(const QString& text) { message(text, MessageKind::Error); }
     bool confirm(const QString& text) { return ask(text, Question::YesNo) == Answer::Yes; }

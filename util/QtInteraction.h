@@ -32,6 +32,7 @@ public:
     std::optional<QColor> chooseColor(const QColor& initial) override;
 
     int runDialog(QDialog& dialog) override;
+    void notice(const QString& text) override; // in the main window's status bar
 
 private:
     QString caption_;
@@ -43,6 +44,10 @@ QString displayText(const QString& text);
 // Installs Qt's own Russian translation ("qtbase_ru") in the application, so that standard
 // buttons read "Да", "Нет", "Отмена". False when the translation is not installed.
 bool installQtRussianTranslation();
+
+// The font that `font` is actually shown in: its family resolved to one installed, with the
+// size, weight, slant and style that family gives it.
+QFont fontInUse(const QFont& font);
 
 // The instance that interaction() falls back to.
 QtInteraction& qtInteraction();
