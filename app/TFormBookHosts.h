@@ -81,13 +81,11 @@ public:
     catalogue::Catalogue& catalogue() override { return form_.catalogue(); }
     QChar exportDelimiter() const override;
     void setExportDelimiter(QChar delimiter) override;
-    int runImportDbfPage(exchange::ImportDbfPage& page) override;
     reader::LocationSettings locationSettings() override { return locationSettings([this] { repaintWindow(); }); }
     bool zipFile(const QString& file, const QString& archive, QProgressBar* bar) override;
     exchange::FileDefaults fileDefaults() const override;
     bool pageDialogOpen() const override;
     void addBookForFile(const QString& path) override;
-    bool runPage(const exchange::PageRun& run) override;
 
     // the options
     settings::ProgramSettings& settings() override { return form_.settings_; }

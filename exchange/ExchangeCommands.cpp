@@ -9,8 +9,10 @@
 #include "exchange/CatalogueExport.h"
 #include "exchange/DbfImport.h"
 #include "exchange/ImportDbfPage.h"
+#include "exchange/ImportSink.h"
 #include "util/Clock.h"
 #include "util/Interaction.h"
+#include "util/PageDialog.h"
 
 #include <QDialog>
 #include <QFileInfo>
@@ -161,20 +163,18 @@ void ExchangeCommands::mImportClick()
     } catch (const dbf::DbfError&) {
         return; // not a table we can read: the import stops without a word
     }
-    DbfImportMapping mapping;
-    {
-        ImportDbfPage page(tab);
-        if (host_.runImportDbfPage(page) != QDialog::Accepted)
-            return;
-        mapping = page.mapping();
-    }
+    const std::optional<DbfImportMapping> mapping = util::runPageDialog<ImportDbfPage>(nullptr, DbfImportMapping{}, tab);
+    if (!mapping)
+        return;
     if (util::interaction().ask(importCountText(tab.recordCount()), util::Question::OkCancel) != util::Answer::Ok)
         return;
 
     try {
         catalogue::BulkChange bulk(cat);
-        importDbfRecords(cat.Ds(), tab, mapping, [&bulk](int percent) { bulk.setProgress(percent); });
+        const DbfImportResult counts =
+            importDbfRecords(cat.Ds(), tab, *mapping, [&bulk](int percent) { bulk.setProgress(percent); });
         bulk.finish();
+        util::interaction().notice(importResultText(counts.added, counts.skipped));
         cat.host().clearTopicCache();
     } catch (const table::TableError& e) {
         util::interaction().showError(e.message());
