@@ -33,7 +33,7 @@ void TopicCommands::mpTopicClick()
         dialog.setWindowTitle(caption());
         // Resizable, 320 pixels wide, at 450 pixels from the left.
         dialog.setResizable(true);
-        dialog.resize(320, util::TFormTopic::clientSize().height());
+        dialog.setPreferredSize({320, util::TFormTopic::clientSize().height()});
         dialog.move(450, dialog.y());
         if (!cache_.stale())
             page.setTopics(cache_.topics());

@@ -82,6 +82,9 @@ ImportDbfPage::ImportDbfPage(QWidget* sheet, dbf::DbfReader& table)
     splitter->addWidget(lower);
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 2);
+    // The assignments and the options below the table are never squeezed by the splitter.
+    lower->setMinimumHeight(lower->sizeHint().height());
+    splitter->setCollapsible(1, false);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(splitter);

@@ -217,8 +217,11 @@ int QtInteraction::runDialog(QDialog& dialog)
     if (behind && behind->window() != &dialog)
         behind->clearFocus();
     const int result = dialog.exec();
-    if (behind && behind->isVisible())
+    if (behind && behind->isVisible()) {
+        // Without a window manager nothing gives the window behind the keyboard back.
+        behind->window()->activateWindow();
         behind->setFocus(Qt::ActiveWindowFocusReason);
+    }
     return result;
 }
 

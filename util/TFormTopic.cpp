@@ -160,7 +160,7 @@ void TFormTopic::fitToPages()
     const QSize wanted = sizeHint().expandedTo(minimumSizeHint());
     if (resizable_) {
         setMinimumSize(minimumSizeHint());
-        resize(size().expandedTo(wanted));
+        resize(preferredSize_.isValid() ? preferredSize_.expandedTo(minimumSizeHint()) : wanted);
     } else {
         setFixedSize(clientSize().expandedTo(wanted));
     }
@@ -170,7 +170,7 @@ QWidget* TFormTopic::firstControl() const
 {
     QWidget* page = pages_->currentWidget();
     QWidget* best = nullptr;
-    int bestRank = -1;
+    int bestRank = 0; // a control that takes no input is left to Tab
     if (page) {
         for (QWidget* w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain()) {
             if (!page->isAncestorOf(w) || !w->isEnabled() || !w->isVisibleTo(this)

@@ -46,10 +46,18 @@ public:
     // A resizable dialog can be made larger than what its pages ask for, never smaller.
     void setResizable(bool resizable);
     bool resizable() const { return resizable_; }
+    // The size a resizable dialog opens at, when the page can fit in it; unset: what the page
+    // prefers.
+    void setPreferredSize(const QSize& size)
+    {
+        preferredSize_ = size;
+        resize(size);
+    }
 
-    // The control that takes the focus when the dialog is shown: the active page's first edit,
-    // spin box, combo box, list or text in the focus chain; else its first focusable control;
-    // else the OK button. nullptr when nothing can take the focus.
+    // The control that takes the focus when the dialog is shown: the active page's first edit
+    // or spin box in the focus chain, else its first list or combo box, else its first text;
+    // on a page without any, the OK button (Return is OK there, not a button of the page).
+    // nullptr when nothing can take the focus.
     QWidget* firstControl() const;
 
     // The smallest size of a fixed dialog.
@@ -71,6 +79,7 @@ private:
 
     QWidget* mainWindow_;
     bool resizable_ = false;
+    QSize preferredSize_;
     QTabWidget* pages_;
     QWidget* panOk_;
     QPushButton* ok_;

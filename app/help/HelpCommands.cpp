@@ -56,7 +56,7 @@ public:
         layout->addWidget(memo);
         if (auto* dialog = qobject_cast<util::TFormTopic*>(sheet->window())) {
             dialog->PanOk()->hide();
-            dialog->resize(HelpCommands::kWidth, 480);
+            dialog->setPreferredSize({HelpCommands::kWidth, 480});
         }
     }
     static QString name() { return QStringLiteral("ShAbout"); }

@@ -19,6 +19,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
@@ -129,6 +130,7 @@ protected:
     // What the grid behind must not have done.
     void expectGridUntouched()
     {
+        (void)QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, 2000);
         EXPECT_TRUE(form->isVisible());
         EXPECT_FALSE(form->bookOpen());
         EXPECT_EQ(QApplication::focusWidget(), form->grid());
@@ -158,8 +160,17 @@ TEST_F(PageKeys, EveryPageTakesTheFocusAndEscapeCancelsIt)
             auto* page = static_cast<util::TFormTopic&>(d).pages()->currentWidget();
             QWidget* focused = QApplication::focusWidget();
             ASSERT_NE(focused, nullptr);
-            EXPECT_TRUE(page->isAncestorOf(focused)) << focused->metaObject()->className();
-            EXPECT_TRUE(takesInput(focused)) << focused->metaObject()->className();
+            // A page without an edit or list leaves the focus on OK.
+            const auto inputs = page->findChildren<QWidget*>();
+            const bool pageTakesInput = std::any_of(inputs.begin(), inputs.end(), [](QWidget* w) {
+                return takesInput(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus);
+            });
+            if (pageTakesInput) {
+                EXPECT_TRUE(page->isAncestorOf(focused)) << focused->metaObject()->className();
+                EXPECT_TRUE(takesInput(focused)) << focused->metaObject()->className();
+            } else {
+                EXPECT_EQ(focused, static_cast<QWidget*>(static_cast<util::TFormTopic&>(d).BitBtnOk()));
+            }
             if (auto* edit = qobject_cast<QLineEdit*>(focused))
                 EXPECT_EQ(edit->selectedText(), edit->text());
             press(Qt::Key_Escape);

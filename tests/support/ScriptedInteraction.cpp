@@ -2,6 +2,7 @@
 
 #include "util/QtInteraction.h"
 
+#include <QApplication>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -292,7 +293,8 @@ int ScriptedInteraction::runDialog(QDialog& dialog)
 int ScriptedInteraction::runModal(QDialog& dialog, const DialogFiller& whileShown)
 {
     QTimer::singleShot(0, &dialog, [&dialog, whileShown] {
-        if (!QTest::qWaitForWindowActive(&dialog))
+        // Active for the application, not only for the platform: the keys go where it says.
+        if (!QTest::qWaitFor([&dialog] { return QApplication::activeWindow() == &dialog; }))
             ADD_FAILURE() << "dialog " << show(dialog.windowTitle()) << " never became active";
         if (whileShown)
             whileShown(dialog);

@@ -115,7 +115,8 @@ TEST(TFormTopic, AShownDialogFitsItsPageFixedOrResizable)
         dialog.show();
         const QSize wanted = dialog.sizeHint();
         EXPECT_GT(wanted.height(), TFormTopic::clientSize().height());
-        EXPECT_GE(dialog.width(), std::max(wanted.width(), TFormTopic::clientSize().width()));
+        // Fixed: never below the design size either; resizable: at what the page prefers.
+        EXPECT_GE(dialog.width(), resizable ? wanted.width() : std::max(wanted.width(), TFormTopic::clientSize().width()));
         EXPECT_GE(dialog.height(), wanted.height());
         EXPECT_EQ(dialog.minimumSize() == dialog.maximumSize(), !resizable);
         EXPECT_EQ(dialog.minimumSize(), resizable ? dialog.minimumSizeHint() : dialog.size());
