@@ -10,6 +10,7 @@
 #include "util/Paths.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -135,6 +136,9 @@ void TFormBook::closeEvent(QCloseEvent* event)
     if (closeAllowed_ || FormCloseQuery()) {
         closeAllowed_ = true;
         event->accept();
+        // The program ends here, through its close sequence, and nowhere else (see the
+        // constructor): whatever window was the last one shown.
+        QCoreApplication::quit();
     } else {
         event->ignore();
     }
