@@ -3,11 +3,11 @@
 #include "app/ClickLabel.h"
 #include "app/GridColumns.h"
 #include "app/PropertiesPanel.h"
+#include "app/WindowPlacement.h"
 #include "app/options/OptionsCommands.h"
 #include "catalogue/CatalogueCommands.h"
 #include "engines/codepage/CodePages.h"
 #include "exchange/BookDescription.h"
-#include "exchange/ImportDbfPage.h"
 #include "reader/ReaderCommands.h"
 #include "reader/CardFileEntries.h"
 #include "app/options/WorkOptions.h"
@@ -91,33 +91,6 @@ bool TFormBook::Hosts::pageDialogOpen() const
 void TFormBook::Hosts::addBookForFile(const QString& path)
 {
     form_.catalogueCommands_->ShowBookCard(true, path);
-}
-
-bool TFormBook::Hosts::runPage(const exchange::PageRun& run)
-{
-    util::TFormTopic dialog(&form_);
-    QWidget* sheet = dialog.addPage(run.page);
-    dialog.selectPage(run.page);
-    dialog.setWindowTitle(run.caption);
-    if (run.resizable) {
-        dialog.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        dialog.setSizeGripEnabled(true);
-    }
-    if (run.build)
-        run.build(sheet);
-    if (util::interaction().runDialog(dialog) != QDialog::Accepted)
-        return false;
-    if (run.collect)
-        run.collect();
-    return true;
-}
-
-int TFormBook::Hosts::runImportDbfPage(exchange::ImportDbfPage& page)
-{
-    util::TFormTopic dialog(&form_);
-    QWidget* sheet = dialog.addPage(QStringLiteral("ShImportDbf"));
-    dialog.selectPage(QStringLiteral("ShImportDbf"));
-    return page.runIn(dialog, *sheet);
 }
 
 bool TFormBook::Hosts::propertiesPanelActive() const
@@ -264,8 +237,9 @@ void TFormBook::Hosts::applySettings(const settings::ProgramSettings& s)
     check("mbFullScreen", s.fullScreen);
     check("mcFullScreen", s.fullScreen);
     form_.menus_.action(QStringLiteral("mProperties"))->setVisible(s.propertiesOffered);
-    // The same rectangle that currentSettings takes back: without the frame, in the normal state.
-    form_.setGeometry(s.geometry);
+    // The same rectangle that currentSettings takes back: without the frame, in the normal
+    // state; placed so that the whole window, title bar included, is on the screen.
+    form_.setGeometry(clientAreaOnScreen(s.geometry, settings::ProgramSettings{}.geometry));
     form_.ui_.dbg->setFont(s.gridFont.toQFont());
     form_.ui_.dbg->horizontalHeader()->setFont(s.titleFont.toQFont());
     form_.statusBar()->setFont(s.titleFont.toQFont());
