@@ -8,6 +8,7 @@
 #include "app/help/HelpCommands.h"
 #include "app/tray/TrayMode.h"
 #include "app/hosts/WindowHosts.h"
+#include "app/WindowPlacement.h"
 #include "app/options/OptionsCommands.h"
 #include "catalogue/CatalogueCommands.h"
 #include "catalogue/CatalogueViewCommands.h"
@@ -22,6 +23,7 @@
 #include "util/Interaction.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
@@ -33,6 +35,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTimer>
 #include <QToolBar>
 #include <stdexcept>
 
@@ -45,6 +48,9 @@ TFormBook::TFormBook(ShellServices services, QWidget* parent)
 {
     setObjectName(QStringLiteral("FormBook"));
     setWindowIcon(programIcon());
+    // A message box closed while the window hides in the tray is the last window closed: that
+    // must not end the program past its close sequence (pending edit, settings, work folder).
+    QGuiApplication::setQuitOnLastWindowClosed(false);
     ui_.panels = new QStackedWidget(this);
     ui_.panels->setObjectName(QStringLiteral("Panels"));
     setCentralWidget(ui_.panels);
@@ -55,7 +61,7 @@ TFormBook::TFormBook(ShellServices services, QWidget* parent)
     buildTimers();
     createCommands();
     bindCommands();
-    setGeometry(settings_.geometry);
+    setGeometry(clientAreaOnScreen(settings_.geometry, settings::ProgramSettings{}.geometry));
 }
 
 TFormBook::~TFormBook()
@@ -112,6 +118,12 @@ void TFormBook::focusGrid()
 
 void TFormBook::focusFrontView()
 {
+    // A window shown again (full screen, the tray) takes the keyboard back from the desktop,
+    // once its new frame is up.
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible())
+            activateWindow();
+    });
     if (catalogueShown_) {
         focusGrid();
         return;
@@ -230,7 +242,10 @@ void TFormBook::closeOpenBook()
 
 void TFormBook::connectGridCursor()
 {
-    auto syncGrid = [this](int row) {
+    // The user's column survives a reset of the model (a filter change, a sort): the current
+    // index does not, so it is kept across it.
+    auto keptColumn = std::make_shared<int>(-1);
+    auto syncGrid = [this, keptColumn](int row) {
         if (syncingCursor_)
             return;
         syncingCursor_ = true;
@@ -238,8 +253,8 @@ void TFormBook::connectGridCursor()
         if (row < 0 || row >= ui_.model->rowCount()) {
             selection->clear();
         } else {
-            int column = selection->currentIndex().column();
-            if (column < 0 || ui_.dbg->isColumnHidden(column))
+            int column = selection->currentIndex().isValid() ? selection->currentIndex().column() : *keptColumn;
+            if (column < 0 || column >= ui_.model->columnCount() || ui_.dbg->isColumnHidden(column))
                 column = ui_.dbg->horizontalHeader()->logicalIndex(0);
             for (int v = 0; column >= 0 && ui_.dbg->isColumnHidden(column) && v < ui_.model->columnCount(); ++v)
                 column = ui_.dbg->horizontalHeader()->logicalIndex(v);
@@ -252,7 +267,8 @@ void TFormBook::connectGridCursor()
     connect(ui_.model, &table::DatasetModel::cursorRowChanged, this, syncGrid);
     // Column layouts are kept across resets of the model; the header's own sections are only
     // taken while they hold a layout that was applied.
-    connect(ui_.model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+    connect(ui_.model, &QAbstractItemModel::modelAboutToBeReset, this, [this, keptColumn] {
+        *keptColumn = ui_.dbg->selectionModel()->currentIndex().column();
         if (gridColumnsLive_ && ui_.model->columnCount() > 0)
             settings_.gridColumns = currentGridColumns(*ui_.dbg, *ui_.model, settings_.gridColumns);
     });

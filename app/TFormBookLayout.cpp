@@ -43,6 +43,11 @@ QToolBar* makeToolbar(QWidget* parent, const char* name)
 void TFormBook::buildMenus()
 {
     menus_.build(*menuBar(), mainMenuEntries(), this);
+    // The main menu's keys belong to the window as well, so that they work with the menu bar
+    // hidden (full screen).
+    for (QAction* a : menus_.actions())
+        if (!a->shortcut().isEmpty())
+            addAction(a);
     ui_.pm = new QMenu(this);
     ui_.pm->setObjectName(QStringLiteral("Pm"));
     menus_.build(*ui_.pm, gridPopupEntries(), this);
@@ -134,9 +139,10 @@ void TFormBook::buildGrid()
     ui_.dbg->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ui_.dbg, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { ui_.pm->popup(ui_.dbg->viewport()->mapToGlobal(at)); });
-    // The popup's keys work while the grid has the focus.
+    // The popup's keys work while the grid is in front, wherever the focus is in the window
+    // and whether the menus are shown or not.
     for (QAction* a : ui_.pm->actions()) {
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        a->setShortcutContext(Qt::WindowShortcut);
         ui_.dbg->addAction(a);
     }
     connectGridCursor();
@@ -190,7 +196,7 @@ void TFormBook::placeReadingViews()
         connect(owner, &QWidget::customContextMenuRequested, this,
                 [this, owner](const QPoint& at) { ui_.pme->popup(owner->mapToGlobal(at)); });
         for (QAction* a : ui_.pme->actions()) {
-            a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+            a->setShortcutContext(Qt::WindowShortcut); // while the book is in front, as above
             owner->addAction(a);
         }
     }

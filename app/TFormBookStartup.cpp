@@ -11,6 +11,7 @@
 #include "util/WorkFolderLease.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -137,6 +138,9 @@ void TFormBook::closeEvent(QCloseEvent* event)
     if (closeAllowed_ || FormCloseQuery()) {
         closeAllowed_ = true;
         event->accept();
+        // The program ends here, through its close sequence, and nowhere else (see the
+        // constructor): whatever window was the last one shown.
+        QCoreApplication::quit();
     } else {
         event->ignore();
     }

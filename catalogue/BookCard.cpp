@@ -186,31 +186,49 @@ QString BookCard::topic() const
     return page_.topicText();
 }
 
+BookCardResult BookCard::result() const
+{
+    BookCardResult r;
+    r.topic = page_.topicText();
+    r.topicDropDown = page_.topicDropDown();
+    r.decoding = page_.decoding();
+    if (page_.ChRtf->isChecked())
+        r.alter = alter::WordToRtf;
+    if (page_.ChTxt->isChecked())
+        r.alter = alter::WordToText;
+    if (page_.ChAlter->isChecked())
+        r.alter = alter::External;
+    if (page_.CbArc->count() > 0)
+        r.entry = page_.CbArc->currentIndex();
+    r.isNew = isNew_;
+    r.oldLink = oldLink_;
+    r.oldEntry = oldEntry_;
+    return r;
+}
+
 void BookCard::acceptChanges()
 {
-    ds_.setValue(field::Topic, page_.topicText());
-    ds_.setValue(field::Oem, oemOfDecodingItem(page_.decoding()));
-    QString alter;
-    if (page_.ChRtf->isChecked())
-        alter = alter::WordToRtf;
-    if (page_.ChTxt->isChecked())
-        alter = alter::WordToText;
-    if (page_.ChAlter->isChecked())
-        alter = alter::External;
-    ds_.setValue(field::Alter, alter);
+    writeCardResult(ds_, result());
+}
 
-    if (page_.CbArc->count() == 0) {
-        ds_.setNull(field::Arc);
+void writeCardResult(table::Dataset& ds, const BookCardResult& r)
+{
+    ds.setValue(field::Topic, r.topic);
+    ds.setValue(field::Oem, BookCard::oemOfDecodingItem(r.decoding));
+    ds.setValue(field::Alter, r.alter);
+
+    if (!r.entry) {
+        ds.setNull(field::Arc);
     } else {
-        const int selected = page_.CbArc->currentIndex();
         // The open book's entry changes only when the user agrees to read the new one later.
-        if (!isOpenBookRow() || (selected != oldEntry_ && util::interaction().confirm(openBookEntryQuestion())))
-            ds_.setValue(field::Arc, selected);
+        const bool openBookRow = ds.asString(field::Cur) == mark::OpenBook;
+        if (!openBookRow || (*r.entry != r.oldEntry && util::interaction().confirm(BookCard::openBookEntryQuestion())))
+            ds.setValue(field::Arc, *r.entry);
     }
 
-    if (!isNew_ && (ds_.asString(field::FileName) != oldLink_ || ds_.asInt(field::Arc) != oldEntry_)) {
+    if (!r.isNew && (ds.asString(field::FileName) != r.oldLink || ds.asInt(field::Arc) != r.oldEntry)) {
         for (const QString& name : {field::First, field::Percent, field::Last, field::Pos, field::Oem})
-            ds_.setNull(name);
+            ds.setNull(name);
     }
 }
 

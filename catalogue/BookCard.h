@@ -49,6 +49,24 @@ struct BookCardServices {
     std::function<std::optional<fb2::Fb2Description>(const QString& file)> bookDescription;
 };
 
+// What "OK" of the card confirms besides the typed texts, which are in the row already: the
+// codes the card maps itself, and how the card found the row.
+struct BookCardResult {
+    QString topic;
+    bool topicDropDown = false; // `CbTop` offered the topic cache's list
+    int decoding = 0;           // `RgChar` item
+    QString alter;              // the `_Alter` code of the opening mode
+    std::optional<int> entry;   // the chosen archive entry; nullopt: the link names no archive
+    bool isNew = false;
+    QString oldLink; // an existing row's link and entry when the card opened
+    int oldEntry = 0;
+};
+
+// Steps 8.1 to 8.5 on the row in edit: topic, codes, archive entry (with the question for the
+// open book's row) and, for an existing row whose link or entry changed, the reading traces
+// cleared. The caller posts the row.
+void writeCardResult(table::Dataset& ds, const BookCardResult& result);
+
 class BookCard : public QObject {
     Q_OBJECT
 public:
@@ -68,8 +86,9 @@ public:
 
     // "OK" (`BitBtnOkClick`): false when the row has no link (the dialog then ends as Cancel).
     bool okAllowed() const;
-    // Steps 8.1 to 8.5: topic, codes, archive entry (with the question for the open book's
-    // row) and, for an existing row whose link or entry changed, the reading traces cleared.
+    // What the card's controls confirm, and how it found the row.
+    BookCardResult result() const;
+    // writeCardResult with result().
     void acceptChanges();
     // Cancels the row's edit or insert (a new row is dropped).
     void cancel();

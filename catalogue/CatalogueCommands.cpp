@@ -2,12 +2,13 @@
 
 #include "catalogue/BookCard.h"
 #include "catalogue/BookCardLink.h"
-#include "catalogue/BookCardPage.h"
+#include "catalogue/BookCardSheet.h"
 #include "catalogue/BookCardRowCommands.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/CatalogueRecord.h"
 #include "catalogue/FilterForms.h"
 #include "util/Interaction.h"
+#include "util/PageDialog.h"
 #include "util/TFormTopic.h"
 
 #include <QComboBox>
@@ -15,10 +16,6 @@
 #include <QVBoxLayout>
 
 namespace folianto::catalogue {
-
-namespace {
-const QString kCardPage = QStringLiteral("ShCard");
-}
 
 CatalogueCommands::CatalogueCommands(Catalogue& catalogue, CatalogueControls controls, CatalogueCommandsHost& host)
     : catalogue_(catalogue), controls_(controls), host_(host), topicCache_(controls.topics)
@@ -56,15 +53,6 @@ bool CatalogueCommands::ShowBookCard(bool newRow, const QString& givenFile)
         const bool warn = host_.warnSimilarLink();
         const QString file = newRow ? ChooseBookFile(ds, givenFile, warn) : QString();
 
-        util::TFormTopic dialog(host_.dialogParent());
-        QWidget* sheet = dialog.addPage(kCardPage);
-        dialog.selectPage(kCardPage);
-        auto* page = new BookCardPage(sheet);
-        auto* sheetLayout = new QVBoxLayout(sheet);
-        sheetLayout->setContentsMargins(0, 0, 0, 0);
-        sheetLayout->addWidget(page);
-        page->setTopicList(topicCache_.stale() ? std::nullopt : std::optional(topicCache_.topics()));
-
         BookCardServices services;
         services.warnSimilarLink = warn;
         services.defaultAuthor = host_.defaultAuthor();
@@ -80,43 +68,25 @@ bool CatalogueCommands::ShowBookCard(bool newRow, const QString& givenFile)
         services.zipFile = [this](const QString& source, const QString& archive, QProgressBar* bar) {
             return host_.zipFile(source, archive, bar);
         };
-        services.bookDescription = [this](const QString& path) { return host_.bookDescription(path); };
+        services.bookDescription = [this](const QString& chosen) { return host_.bookDescription(chosen); };
         services.rebuildTopics = [this]() -> std::optional<QStringList> { return topicCache_.rebuild(catalogue_.Ds()); };
-        BookCard card(*page, ds, services);
-
-        if (newRow) {
-            dialog.setWindowTitle(BookCard::newCaption());
-            if (host_.bookOpen())
-                host_.closeOpenBook();
-            card.beginNew(file, host_.defaultTopic());
-        } else {
-            dialog.setWindowTitle(BookCard::editCaption());
-            card.beginEdit();
-        }
-        card.locateFile();
-        card.updateZipButton();
-        // A row without a link cannot be written through the button; Enter in the comment can.
-        dialog.setOkCheck(kCardPage, [&] {
-            if (!card.okAllowed()) {
-                dialog.reject();
-                return false;
-            }
-            return true;
-        });
-        dialog.setShowHandler(kCardPage, [&] { card.prepareShow(); });
-        QObject::connect(page, &BookCardPage::commentEnterPressed, &dialog,
-                         [&dialog] { dialog.done(QDialog::Accepted); });
-
-        if (util::interaction().runDialog(dialog) != QDialog::Accepted) {
-            card.cancel();
+        if (newRow && host_.bookOpen())
+            host_.closeOpenBook();
+        const std::optional<QStringList> topics =
+            topicCache_.stale() ? std::nullopt : std::optional(topicCache_.topics());
+        const std::optional<BookCardResult> result = util::runPageDialog<BookCardSheet>(
+            host_.dialogParent(), BookCardStart{newRow, file, host_.defaultTopic()}, ds, services, topics);
+        if (!result) {
+            if (ds.isEditing())
+                ds.cancel(); // a new row is dropped
             return;
         }
-        card.acceptChanges();
+        writeCardResult(ds, *result);
         ds.post(); // a failure reaches the error box; the row stays in its edit
         posted = true;
         catalogue_.ShowRowPosition();
         const QString topic = ds.asString(field::Topic);
-        if (card.topicDropDown())
+        if (result->topicDropDown)
             topicCache_.add(topic);
     });
     host_.UpdateViewState();

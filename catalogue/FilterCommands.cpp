@@ -94,8 +94,10 @@ void FilterCommands::mpFindClick()
             found = ds.locate(name, *pattern, {true, ds.caseInsensitive()});
         } else {
             // A date or a number is looked for as a value of its type; a pattern that is not
-            // one reaches the error box.
-            found = ds.locate(name, table::toFieldValue(def, *pattern));
+            // one reaches the error box, naming the column as the grid shows it.
+            table::FieldDef shown = def;
+            shown.name = columnTitleOf(name);
+            found = ds.locate(name, table::toFieldValue(shown, *pattern));
         }
         if (!found)
             util::interaction().message(notFoundMessage());

@@ -33,9 +33,8 @@ void TopicCommands::mpTopicClick()
         dialog.PanOk()->hide();
         dialog.setWindowTitle(caption());
         // Resizable, 320 pixels wide, at 450 pixels from the left.
-        dialog.setMinimumSize(160, 120);
-        dialog.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        dialog.resize(320, util::TFormTopic::clientSize().height());
+        dialog.setResizable(true);
+        dialog.setPreferredSize({320, util::TFormTopic::clientSize().height()});
         dialog.move(450, dialog.y());
         if (!cache_.stale())
             page.setTopics(cache_.topics());

@@ -22,8 +22,15 @@ class DescriptionImportPage : public QObject {
 public:
     explicit DescriptionImportPage(QWidget* page);
 
+    // Run by util::runPageDialog: the file's text in, the settings out.
+    using Input = QString;
+    using Values = DescriptionSettings;
+    static constexpr bool resizable = true;
+    static QString name() { return QStringLiteral("ShBBS"); }
     static QString caption(); // "Импорт из файла описаний"
     static constexpr int previewLimit = 60000;
+    void setValues(const QString& text) { setText(text); }
+    DescriptionSettings values() const { return settings(); }
 
     // The preview: at most the first 60,000 characters of the text.
     void setText(const QString& text);

@@ -9,9 +9,11 @@
 #include "exchange/CatalogueExport.h"
 #include "exchange/DbfImport.h"
 #include "exchange/ImportDbfPage.h"
+#include "exchange/ImportSink.h"
 #include "util/Clock.h"
 #include "util/Interaction.h"
 #include "util/LogCategories.h"
+#include "util/PageDialog.h"
 
 #include <QDialog>
 #include <QDir>
@@ -185,13 +187,9 @@ void ExchangeCommands::mImportClick()
         qCInfo(util::lcExchange) << "DBF import: table not opened:" << e.what();
         return;
     }
-    DbfImportMapping mapping;
-    {
-        ImportDbfPage page(tab);
-        if (host_.runImportDbfPage(page) != QDialog::Accepted)
-            return;
-        mapping = page.mapping();
-    }
+    const std::optional<DbfImportMapping> mapping = util::runPageDialog<ImportDbfPage>(host_.dialogParent(), DbfImportMapping{}, tab);
+    if (!mapping)
+        return;
     if (const std::optional<QString> refusal = dbfImportRefusal(cat.Ds(), tab.recordCount())) {
         util::interaction().message(*refusal, util::MessageKind::Warning);
         return;
@@ -202,7 +200,7 @@ void ExchangeCommands::mImportClick()
     try {
         catalogue::BulkChange bulk(cat, host_);
         const DbfImportResult counts =
-            importDbfRecords(cat.Ds(), tab, mapping, [&bulk](int percent) { bulk.setProgress(percent); });
+            importDbfRecords(cat.Ds(), tab, *mapping, [&bulk](int percent) { bulk.setProgress(percent); });
         bulk.finish();
         cat.topicsChanged();
         host_.showStatusMessage(importResultText(counts.added, counts.skipped));

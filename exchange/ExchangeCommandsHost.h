@@ -9,15 +9,12 @@
 
 namespace folianto::exchange {
 
-class ImportDbfPage;
 
 class ExchangeCommandsHost : public virtual util::CommandHost {
 public:
     // The text export's delimiter, a byte of the `Conf` settings block.
     virtual QChar exportDelimiter() const = 0;
     virtual void setExportDelimiter(QChar delimiter) = 0;
-    // Creates `FormTopic` with an empty page `ShImportDbf` and returns page.runIn(dialog, sheet).
-    virtual int runImportDbfPage(ImportDbfPage& page) = 0;
 };
 
 } // namespace folianto::exchange

@@ -9,6 +9,7 @@
 #include "exchange/ImportSink.h"
 #include "engines/table/TableError.h"
 #include "util/Interaction.h"
+#include "util/PageDialog.h"
 #include "util/Paths.h"
 
 #include <QDir>
@@ -87,6 +88,7 @@ void ImportCommands::runBulk(int steps, TopicsChange topics, const std::function
             stale.emplace(catalogue_);
         work(sink);
         sink.finish();
+        host_.showStatusMessage(importResultText(sink.posted()));
     } catch (const std::exception& e) {
         interaction().showError(errorText(e));
     }
@@ -188,25 +190,15 @@ void ImportCommands::importDescriptionFile(const QString& path)
     if (text.isEmpty())
         return;
 
-    DescriptionSettings settings;
-    DescriptionImportPage* page = nullptr;
-    PageRun run;
-    run.page = QStringLiteral("ShBBS");
-    run.caption = DescriptionImportPage::caption();
-    run.resizable = true;
-    run.build = [&](QWidget* widget) {
-        page = new DescriptionImportPage(widget);
-        page->setText(text);
-    };
-    run.collect = [&] { settings = page->settings(); };
-    if (!host_.runPage(run))
+    const std::optional<DescriptionSettings> settings = util::runPageDialog<DescriptionImportPage>(nullptr, text);
+    if (!settings)
         return;
 
-    const QStringList lines = preparedDescriptionLines(text, settings);
+    const QStringList lines = preparedDescriptionLines(text, *settings);
     if (lines.isEmpty())
         return;
     runBulk(int(lines.size()), TopicsChange::No,
-            [&](ImportSink& sink) { importDescriptionLines(lines, base, settings, sink); });
+            [&](ImportSink& sink) { importDescriptionLines(lines, base, *settings, sink); });
 }
 
 } // namespace folianto::exchange

@@ -22,8 +22,8 @@ namespace folianto::exchange {
 QString ImportDbfPage::caption() { return QStringLiteral("Импорт из таблицы DBF"); }
 QString ImportDbfPage::alreadyAssignedText() { return QStringLiteral("Уже есть!"); }
 
-ImportDbfPage::ImportDbfPage(dbf::DbfReader& table, QWidget* parent)
-    : QWidget(parent), table_(table), model_(new DbfTableModel(table, this))
+ImportDbfPage::ImportDbfPage(QWidget* sheet, dbf::DbfReader& table)
+    : QWidget(sheet), table_(table), model_(new DbfTableModel(table, this))
 {
     setObjectName(QStringLiteral("ImportDbfPage"));
     DBGTab = new QTableView(this);
@@ -82,9 +82,20 @@ ImportDbfPage::ImportDbfPage(dbf::DbfReader& table, QWidget* parent)
     splitter->addWidget(lower);
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 2);
+    // The assignments and the options below the table are never squeezed by the splitter.
+    lower->setMinimumHeight(lower->sizeHint().height());
+    splitter->setCollapsible(1, false);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(splitter);
+
+    auto* sheetLayout = sheet->layout() ? sheet->layout() : new QVBoxLayout(sheet);
+    sheetLayout->addWidget(this);
+    for (QPushButton* button : sheet->window()->findChildren<QPushButton*>()) {
+        button->setDefault(false);
+        button->setAutoDefault(false);
+    }
+    DBGTab->setFocus();
 }
 
 QString ImportDbfPage::assignedField(int target) const
@@ -143,6 +154,20 @@ DbfImportMapping ImportDbfPage::mapping() const
     return m;
 }
 
+void ImportDbfPage::setValues(const DbfImportMapping& m)
+{
+    for (int t = 0; t < kImportTargets && t < LbImportDbf->count(); ++t) {
+        const QString& source = m.fields[size_t(t)];
+        const bool known = !source.isEmpty() && table_.findField(source) >= 0;
+        LbImportDbf->item(t)->setText(importTargetLabels()[t] + (known ? u'=' + source : QString()));
+    }
+    EdExt->setText(m.ext);
+    if (ChDos->isChecked() != m.dos) {
+        ChDos->setChecked(m.dos);
+        ChDosClick();
+    }
+}
+
 bool ImportDbfPage::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
@@ -158,32 +183,6 @@ bool ImportDbfPage::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QWidget::eventFilter(watched, event);
-}
-
-int ImportDbfPage::runIn(QDialog& dialog, QWidget& sheet)
-{
-    auto* layout = sheet.layout() ? sheet.layout() : new QVBoxLayout(&sheet);
-    layout->addWidget(this);
-    dialog.setWindowTitle(caption());
-    dialog.setMinimumSize(400, 300);
-    dialog.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    dialog.setSizeGripEnabled(true);
-    for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
-        button->setDefault(false);
-        button->setAutoDefault(false);
-    }
-    DBGTab->setFocus();
-    // The page belongs to the command, not to the dialog: it leaves the dialog on every way out.
-    struct TakeBack {
-        ImportDbfPage* page;
-        QLayout* layout;
-        ~TakeBack()
-        {
-            layout->removeWidget(page);
-            page->setParent(nullptr);
-        }
-    } takeBack{this, layout};
-    return util::interaction().runDialog(dialog);
 }
 
 } // namespace folianto::exchange

@@ -8,7 +8,6 @@
 #include <QWidget>
 
 class QCheckBox;
-class QDialog;
 class QListWidget;
 class QLineEdit;
 class QTableView;
@@ -24,8 +23,14 @@ class DbfTableModel;
 class ImportDbfPage : public QWidget {
     Q_OBJECT
 public:
-    explicit ImportDbfPage(dbf::DbfReader& table, QWidget* parent = nullptr);
+    // Fills `sheet`, the page of `FormTopic`, with the page and takes the dialog's default
+    // button away: Enter serves the mapping.
+    ImportDbfPage(QWidget* sheet, dbf::DbfReader& table);
 
+    // Run by util::runPageDialog: the assignments, extension and translation in and out.
+    using Values = DbfImportMapping;
+    static constexpr bool resizable = true;
+    static QString name() { return QStringLiteral("ShImportDbf"); }
     static QString caption();             // "Импорт из таблицы DBF"
     static QString alreadyAssignedText(); // "Уже есть!"
 
@@ -43,11 +48,9 @@ public:
 
     // The assignments, `EdExt` and `ChDos` as they stand.
     DbfImportMapping mapping() const;
-
-    // Places the page on `sheet` of `dialog`, makes the dialog resizable with no default
-    // button (Enter serves the mapping), runs it through the Interaction seam and takes the
-    // page back before returning the dialog's result.
-    int runIn(QDialog& dialog, QWidget& sheet);
+    // Assigns the mapping's fields (those the table holds), its extension and translation.
+    void setValues(const DbfImportMapping& mapping);
+    DbfImportMapping values() const { return mapping(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

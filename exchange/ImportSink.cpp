@@ -5,6 +5,14 @@
 
 namespace folianto::exchange {
 
+QString importResultText(int added, std::optional<int> skipped)
+{
+    QString text = QStringLiteral("Добавлено записей: ") + QString::number(added);
+    if (skipped)
+        text += QStringLiteral(", пропущено: ") + QString::number(*skipped);
+    return text;
+}
+
 bool TableSink::postRow()
 {
     const bool posted = catalogue::postOrCancel(ds_);

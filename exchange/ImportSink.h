@@ -8,6 +8,7 @@
 #include "exchange/ProgressSteps.h"
 
 #include <memory>
+#include <optional>
 
 namespace folianto::util {
 class CommandHost;
@@ -19,6 +20,10 @@ class Catalogue;
 } // namespace folianto::catalogue
 
 namespace folianto::exchange {
+
+// The status-bar note that ends an import: "Добавлено записей: 3", and with the rows skipped
+// when the import counts them: "Добавлено записей: 2, пропущено: 1".
+QString importResultText(int added, std::optional<int> skipped = std::nullopt);
 
 class ImportSink {
 public:

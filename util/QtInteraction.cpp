@@ -9,12 +9,14 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace folianto::util {
 
 namespace {
 
 Interaction* g_current = nullptr;
+
 
 QWidget* dialogParent()
 {
@@ -173,11 +175,24 @@ std::optional<QFont> QtInteraction::chooseFont(const QFont& initial)
     return chooseViewFont(initial, false);
 }
 
+QFont fontInUse(const QFont& font)
+{
+    const QFontInfo used(font);
+    QFont shown(used.family(), used.pointSize() > 0 ? used.pointSize() : font.pointSize(), used.weight(), used.italic());
+    if (!used.styleName().isEmpty())
+        shown.setStyleName(used.styleName());
+    shown.setUnderline(font.underline());
+    shown.setStrikeOut(font.strikeOut());
+    return shown;
+}
+
 std::optional<QFont> QtInteraction::chooseViewFont(const QFont& initial, bool fixedPitchOnly)
 {
     bool ok = false;
     const QFontDialog::FontDialogOptions options = fixedPitchOnly ? QFontDialog::MonospacedFonts : QFontDialog::FontDialogOptions();
-    const QFont font = QFontDialog::getFont(&ok, initial, dialogParent(), QString(), options);
+    // The dialog starts from the font the text is shown in: a stored family that is missing
+    // would otherwise leave the dialog on a style of its own choice ("Oblique").
+    const QFont font = QFontDialog::getFont(&ok, fontInUse(initial), dialogParent(), QString(), options);
     if (!ok)
         return std::nullopt;
     return font;
@@ -193,7 +208,19 @@ std::optional<QColor> QtInteraction::chooseColor(const QColor& initial)
 
 int QtInteraction::runDialog(QDialog& dialog)
 {
-    return dialog.exec();
+    // The control behind gives up the keyboard while the dialog runs, so that a key reaching
+    // the window behind before the dialog is active runs none of that control's keys (Escape
+    // in the grid asks to close the program); it gets the focus back afterwards.
+    const QPointer<QWidget> behind = QApplication::focusWidget();
+    if (behind && behind->window() != &dialog)
+        behind->clearFocus();
+    const int result = dialog.exec();
+    if (behind && behind->isVisible()) {
+        // Without a window manager nothing gives the window behind the keyboard back.
+        behind->window()->activateWindow();
+        behind->setFocus(Qt::ActiveWindowFocusReason);
+    }
+    return result;
 }
 
 bool installQtRussianTranslation()

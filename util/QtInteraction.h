@@ -44,6 +44,10 @@ QString displayText(const QString& text);
 // buttons read "Да", "Нет", "Отмена". False when the translation is not installed.
 bool installQtRussianTranslation();
 
+// The font that `font` is actually shown in: its family resolved to one installed, with the
+// size, weight, slant and style that family gives it.
+QFont fontInUse(const QFont& font);
+
 // The instance that interaction() falls back to.
 QtInteraction& qtInteraction();
 

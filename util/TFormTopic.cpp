@@ -1,10 +1,16 @@
 #include "util/TFormTopic.h"
 
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QVBoxLayout>
 #include <stdexcept>
 
@@ -12,7 +18,32 @@ namespace folianto::util {
 
 namespace {
 TFormTopic* gFormTopic = nullptr;
+
+// How readily a control takes the focus when a page is shown: an edit first (typing reaches
+// it), then a list or a choice, then a text area; 0 for one that takes no input.
+int inputRank(const QWidget* w)
+{
+    if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w))
+        return 3;
+    if (auto* combo = qobject_cast<const QComboBox*>(w))
+        return combo->isEditable() ? 3 : 2;
+    if (qobject_cast<const QAbstractItemView*>(w))
+        return 2;
+    if (qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w))
+        return 1;
+    return 0;
 }
+
+void selectText(QWidget* w)
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(w))
+        edit->selectAll();
+    else if (auto* spin = qobject_cast<QAbstractSpinBox*>(w))
+        spin->selectAll();
+    else if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->lineEdit())
+        combo->lineEdit()->selectAll();
+}
+} // namespace
 
 QString TFormTopic::initialCaption() { return QStringLiteral("Книга"); }
 
@@ -103,6 +134,76 @@ void TFormTopic::accept()
     QDialog::accept();
 }
 
+void TFormTopic::setResizable(bool resizable)
+{
+    resizable_ = resizable;
+    setSizeGripEnabled(resizable);
+    if (resizable) {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    } else {
+        setFixedSize(size());
+    }
+}
+
+void TFormTopic::setVisible(bool visible)
+{
+    if (visible && !isVisible())
+        fitToPages();
+    QDialog::setVisible(visible);
+}
+
+void TFormTopic::fitToPages()
+{
+    if (QLayout* l = layout())
+        l->activate();
+    const QSize wanted = sizeHint().expandedTo(minimumSizeHint());
+    if (resizable_) {
+        setMinimumSize(minimumSizeHint());
+        resize(preferredSize_.isValid() ? preferredSize_.expandedTo(minimumSizeHint()) : wanted);
+    } else {
+        setFixedSize(clientSize().expandedTo(wanted));
+    }
+}
+
+QWidget* TFormTopic::firstControl() const
+{
+    QWidget* page = pages_->currentWidget();
+    QWidget* best = nullptr;
+    int bestRank = 0; // a control that takes no input is left to Tab
+    if (page) {
+        for (QWidget* w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain()) {
+            if (!page->isAncestorOf(w) || !w->isEnabled() || !w->isVisibleTo(this)
+                || !(w->focusPolicy() & Qt::TabFocus))
+                continue;
+            const int rank = inputRank(w);
+            if (rank > bestRank) {
+                best = w;
+                bestRank = rank;
+            }
+        }
+    }
+    if (best)
+        return best;
+    return ok_->isVisibleTo(this) ? ok_ : nullptr;
+}
+
+void TFormTopic::takeKeyboard()
+{
+    // Activated explicitly: a window manager may leave the keyboard with the window behind,
+    // whose own keys (Escape, Return) must not run while the dialog is up.
+    activateWindow();
+    raise();
+    QWidget* page = pages_->currentWidget();
+    QWidget* chosen = focusWidget(); // a page's show step may have chosen one
+    if (!chosen || !page || !page->isAncestorOf(chosen) || !chosen->isVisibleTo(this))
+        chosen = firstControl();
+    if (!chosen)
+        return;
+    chosen->setFocus(Qt::TabFocusReason);
+    selectText(chosen);
+}
+
 void TFormTopic::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
@@ -110,6 +211,7 @@ void TFormTopic::showEvent(QShowEvent* event)
         return;
     if (const auto handler = showHandlers_.value(activePage()))
         handler();
+    takeKeyboard();
 }
 
 void TFormTopic::hideEvent(QHideEvent* event)

@@ -1,8 +1,13 @@
 #pragma once
-// The multi-page dialog `FormTopic`: one fixed-size window whose pages have hidden tabs,
-// created for one command on one page and freed when the command ends. The opener selects
-// the page and sets the caption; the Parts that use a page add its controls, its check on
-// "OK" and what it prepares when the dialog is shown.
+// The multi-page dialog `FormTopic`: one window whose pages have hidden tabs, created for one
+// command on one page and freed when the command ends. The opener selects the page and sets the
+// caption; the Parts that use a page add its controls, its check on "OK" and what it prepares
+// when the dialog is shown.
+//
+// The dialog sizes itself to its pages' layouts when it is shown (never smaller than
+// clientSize(), never smaller than what the pages ask for), fixed unless made resizable. Shown,
+// it owns the keyboard: its first edit or list takes the focus with its text selected, so
+// Escape is Cancel, Return is OK and typing reaches the page.
 
 #include <QDialog>
 #include <QHash>
@@ -38,8 +43,28 @@ public:
     QPushButton* BtCancel() const { return cancel_; }
     QTabWidget* pages() const { return pages_; }
 
+    // A resizable dialog can be made larger than what its pages ask for, never smaller.
+    void setResizable(bool resizable);
+    bool resizable() const { return resizable_; }
+    // The size a resizable dialog opens at, when the page can fit in it; unset: what the page
+    // prefers.
+    void setPreferredSize(const QSize& size)
+    {
+        preferredSize_ = size;
+        resize(size);
+    }
+
+    // The control that takes the focus when the dialog is shown: the active page's first edit
+    // or spin box in the focus chain, else its first list or combo box, else its first text;
+    // on a page without any, the OK button (Return is OK there, not a button of the page).
+    // nullptr when nothing can take the focus.
+    QWidget* firstControl() const;
+
+    // The smallest size of a fixed dialog.
     static QSize clientSize() { return {588, 287}; }
     static QString initialCaption(); // "Книга"
+
+    void setVisible(bool visible) override; // sizes itself to the pages before it shows
 
 public Q_SLOTS:
     void accept() override; // "OK": the active page's check first
@@ -49,7 +74,12 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    void fitToPages();
+    void takeKeyboard();
+
     QWidget* mainWindow_;
+    bool resizable_ = false;
+    QSize preferredSize_;
     QTabWidget* pages_;
     QWidget* panOk_;
     QPushButton* ok_;

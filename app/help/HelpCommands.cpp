@@ -3,6 +3,7 @@
 #include "app/TFormCommon.h"
 #include "util/CommandHost.h"
 #include "util/Interaction.h"
+#include "util/PageDialog.h"
 #include "util/TFormTopic.h"
 
 #include <QDir>
@@ -34,26 +35,41 @@ QString HelpCommands::userGuide()
     return html + QStringLiteral("</body></html>");
 }
 
+namespace {
+
+// The guide on page `ShAbout`, run by util::runPageDialog: read only, nothing to give back;
+// Escape or the window's button closes it.
+class GuideSheet {
+public:
+    struct Values {};
+    static constexpr bool resizable = true;
+
+    GuideSheet(QWidget* sheet, const QString& html)
+    {
+        auto* layout = new QVBoxLayout(sheet);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* memo = new QTextBrowser(sheet);
+        memo->setObjectName(QStringLiteral("M"));
+        memo->setOpenLinks(false);
+        memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        memo->setHtml(html);
+        layout->addWidget(memo);
+        if (auto* dialog = qobject_cast<util::TFormTopic*>(sheet->window())) {
+            dialog->PanOk()->hide();
+            dialog->setPreferredSize({HelpCommands::kWidth, 480});
+        }
+    }
+    static QString name() { return QStringLiteral("ShAbout"); }
+    static QString caption() { return HelpCommands::caption(); }
+    void setValues(const Values&) {}
+    Values values() const { return {}; }
+};
+
+} // namespace
+
 void HelpCommands::mDescriptionClick()
 {
-    util::TFormTopic dialog(host_.dialogParent());
-    QWidget* page = dialog.addPage(QStringLiteral("ShAbout"));
-    dialog.selectPage(QStringLiteral("ShAbout"));
-    dialog.PanOk()->hide();
-    dialog.setWindowTitle(caption());
-    dialog.setMinimumSize(320, 200);
-    dialog.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    dialog.setSizeGripEnabled(true);
-    dialog.resize(kWidth, 480);
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* memo = new QTextBrowser(page);
-    memo->setObjectName(QStringLiteral("M"));
-    memo->setOpenLinks(false);
-    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    memo->setHtml(userGuide());
-    layout->addWidget(memo);
-    util::interaction().runDialog(dialog);
+    util::runPageDialog<GuideSheet>(host_.dialogParent(), {}, userGuide());
 }
 
 void HelpCommands::mAboutClick()

@@ -22,7 +22,6 @@ public:
     // the export and the DBF import
     QChar exportDelimiter() const override;
     void setExportDelimiter(QChar delimiter) override;
-    int runImportDbfPage(exchange::ImportDbfPage& page) override;
 
     // the file imports and drops
     exchange::FileDefaults fileDefaults() const override;
@@ -30,7 +29,6 @@ public:
     bool pageDialogOpen() const override;
     void bringToFront() override;
     void addBookForFile(const QString& path) override;
-    bool runPage(const exchange::PageRun& run) override;
 
 private:
     TFormBook& form_;

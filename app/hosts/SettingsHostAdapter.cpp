@@ -1,5 +1,7 @@
 #include "app/hosts/SettingsHostAdapter.h"
 
+#include "app/WindowPlacement.h"
+
 #include "app/GridColumns.h"
 #include "app/TFormBook.h"
 #include "app/options/OptionsCommands.h"
@@ -36,8 +38,9 @@ void SettingsHostAdapter::applySettings(const settings::ProgramSettings& s)
     form.setChecked("mbFullScreen", s.fullScreen);
     form.setChecked("mcFullScreen", s.fullScreen);
     form.command(QStringLiteral("mProperties"))->setVisible(s.propertiesOffered);
-    // The same rectangle that currentSettings takes back: without the frame, in the normal state.
-    form.setGeometry(s.geometry);
+    // The same rectangle that currentSettings takes back: without the frame, in the normal
+    // state; placed so that the whole window, title bar included, is on the screen.
+    form.setGeometry(clientAreaOnScreen(s.geometry, settings::ProgramSettings{}.geometry));
     form.grid()->setFont(s.gridFont.toQFont());
     form.grid()->horizontalHeader()->setFont(s.titleFont.toQFont());
     form.statusBar()->setFont(s.titleFont.toQFont());

@@ -82,6 +82,20 @@ TEST_F(CatalogueViewWindow, CellFilterThroughThePopupKeepsTheMainMenuInStep)
     EXPECT_FALSE(form->command(QStringLiteral("mpFilter"))->isChecked());
 }
 
+TEST_F(CatalogueViewWindow, AFilterChangeKeepsTheUsersColumn)
+{
+    ds().locate(f::BookName, QStringLiteral("А"));
+    selectColumn(f::Author);
+    triggerCommand(*form, "mpFilter"); // on and off: the grid's rows change both times
+    EXPECT_EQ(form->grid()->currentIndex().column(), column(f::Author));
+    triggerCommand(*form, "mFilter");
+    EXPECT_EQ(form->grid()->currentIndex().column(), column(f::Author));
+    // The next command acts on that column.
+    ui.expectInput(QStringLiteral("Поиск по полю Автор"), QStringLiteral("Введите образец поиска:"), std::nullopt);
+    triggerCommand(*form, "mpFind");
+    ui.verifyAllConsumed();
+}
+
 TEST_F(CatalogueViewWindow, ComposedFilterHidingEveryRowCanBeSwitchedOff)
 {
     form->settings().filterConditions = {QStringLiteral(" _Author='Гоголь'")};

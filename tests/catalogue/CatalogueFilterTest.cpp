@@ -149,6 +149,8 @@ TEST_F(CatalogueFilter, FindOnANumberColumnComparesNumbers)
                        QStringLiteral("семь"));
     EXPECT_NO_THROW(commands.filter().mpFindClick());
     EXPECT_EQ(errors.errors.size(), 1);
+    // It names the column as the grid shows it, not the field behind it.
+    EXPECT_EQ(errors.errors.value(0), QStringLiteral("Значение \"семь\" не подходит для поля Всего"));
 }
 
 } // namespace

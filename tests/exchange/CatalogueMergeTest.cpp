@@ -51,6 +51,7 @@ TEST_F(CatalogueMergeTest, CopiesEveryStoredFieldButTheMarks)
     const QString other = makeOther();
     merge(other, 3, Answer::Ok);
     ASSERT_EQ(ds().recordCount(), 3);
+    EXPECT_EQ(host.statusMessages, QStringList{QStringLiteral("Добавлено записей: 3")});
     EXPECT_EQ(rowsOnDisk(), 3);
     ds().first();
     for (int i = 1; i <= 3; ++i, ds().next()) {

@@ -168,6 +168,7 @@ TEST_F(DescriptionImportTest, TargetsSkipsAndContinuations)
     EXPECT_EQ(column(field::Comment), (QStringList{"Note  continued", "X.TXT"}));
     EXPECT_EQ(column(field::FileName), (QStringList{"BOOK.TXT", "X.TXT"}));
     EXPECT_EQ(column(field::Topic), (QStringList{"", ""})); // no topic from the file
+    EXPECT_EQ(host.statusMessages, QStringList{QStringLiteral("Добавлено записей: 2")});
 }
 
 TEST_F(DescriptionImportTest, DosTextIsShownConverted)

@@ -7,6 +7,7 @@
 #include "engines/archive/Vzp.h"
 #include "engines/codepage/CodePages.h"
 #include "exchange/ExchangeCommands.h"
+#include "exchange/ImportDbfPage.h"
 #include "support/TempDir.h"
 
 #include <QCheckBox>
@@ -250,6 +251,7 @@ TEST_F(DbfImportCommand, MapsConfirmsAndAppendsWithOneWrite)
     commands.mImportClick();
     ui.verifyAllConsumed();
     EXPECT_EQ(storedRows().mid(3), (QStringList{"Идиот|Ф.М.|Разное|||300", "Нос||Разное|||20"}));
+    EXPECT_EQ(host.statusMessages, QStringList{QStringLiteral("Добавлено записей: 2, пропущено: 0")});
     EXPECT_EQ(host.catalogueHost.topicCacheClears, topicCacheClears + 1);
     EXPECT_TRUE(host.cat.rowEventsOn());
     EXPECT_FALSE(host.catalogueHost.progressShown);

@@ -129,6 +129,7 @@ TEST_F(FolderImportTest, WritesOnceAndRestoresTheWindow)
     const int clearsBefore = host.window.topicCacheClears;
     importRoot(Answer::Yes, 2);
     EXPECT_EQ(rowsOnDisk(), 2);
+    EXPECT_EQ(host.statusMessages, QStringList{QStringLiteral("Добавлено записей: 2")});
     EXPECT_TRUE(host.cat.rowEventsOn());
     EXPECT_FALSE(host.window.progressShown);
     EXPECT_EQ(host.window.topicCacheClears, clearsBefore + 1);

@@ -1,7 +1,6 @@
 #pragma once
 // The import commands on a real catalogue in a temporary folder, with a window stand-in that
-// records what the commands ask of it and runs pages in a plain dialog through the
-// interaction seam.
+// records what the commands ask of it.
 
 #include "catalogue/Catalogue.h"
 #include "catalogue/CatalogueRecord.h"
@@ -27,21 +26,6 @@ public:
     bool pageDialogOpen() const override { return dialogOpen; }
     void bringToFront() override { ++raised; }
     void addBookForFile(const QString& path) override { cardFiles.append(path); }
-    bool runPage(const exchange::PageRun& run) override
-    {
-        QDialog dialog;
-        dialog.setWindowTitle(run.caption);
-        auto* layout = new QVBoxLayout(&dialog);
-        auto* page = new QWidget(&dialog);
-        page->setObjectName(run.page);
-        layout->addWidget(page);
-        run.build(page);
-        pagesRun.append(run.page);
-        if (util::interaction().runDialog(dialog) != QDialog::Accepted)
-            return false;
-        run.collect();
-        return true;
-    }
 
     FakeCatalogueHost window;
     catalogue::Catalogue cat;
@@ -50,7 +34,6 @@ public:
     bool dialogOpen = false;
     int raised = 0;
     QStringList cardFiles;
-    QStringList pagesRun;
 };
 
 class ImportTest : public ::testing::Test {

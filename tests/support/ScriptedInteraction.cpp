@@ -1,5 +1,10 @@
 #include "support/ScriptedInteraction.h"
 
+#include "util/QtInteraction.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace folianto::test {
@@ -173,6 +178,14 @@ ScriptedInteraction& ScriptedInteraction::expectDialog(const QString& title, Dia
     return push(std::move(e));
 }
 
+ScriptedInteraction& ScriptedInteraction::expectModalDialog(const QString& title, DialogFiller whileShown)
+{
+    Expectation e(Kind::Dialog, title);
+    e.filler = std::move(whileShown);
+    e.modal = true;
+    return push(std::move(e));
+}
+
 void ScriptedInteraction::message(const QString& text, MessageKind kind)
 {
     Prompt p(Kind::Message, text);
@@ -256,6 +269,8 @@ int ScriptedInteraction::runDialog(QDialog& dialog)
     const auto e = take(Prompt(Kind::Dialog, dialog.windowTitle()));
     if (!e)
         return QDialog::Rejected;
+    if (e->modal)
+        return runModal(dialog, e->filler);
     std::optional<int> finished;
     const auto connection =
         QObject::connect(&dialog, &QDialog::finished, [&finished](int r) { finished = r; });
@@ -273,6 +288,22 @@ int ScriptedInteraction::runDialog(QDialog& dialog)
         return QDialog::Rejected;
     }
     return *finished;
+}
+
+int ScriptedInteraction::runModal(QDialog& dialog, const DialogFiller& whileShown)
+{
+    QTimer::singleShot(0, &dialog, [&dialog, whileShown] {
+        // Active for the application, not only for the platform: the keys go where it says.
+        if (!QTest::qWaitFor([&dialog] { return QApplication::activeWindow() == &dialog; }))
+            ADD_FAILURE() << "dialog " << show(dialog.windowTitle()) << " never became active";
+        if (whileShown)
+            whileShown(dialog);
+        if (dialog.isVisible()) {
+            ADD_FAILURE() << "dialog " << show(dialog.windowTitle()) << " is still open";
+            dialog.reject();
+        }
+    });
+    return util::qtInteraction().runDialog(dialog);
 }
 
 InstalledInteraction::InstalledInteraction(util::Interaction& instance)

@@ -71,6 +71,10 @@ public:
     // is then accepted or rejected as `result` says, through its own accept()/reject().
     ScriptedInteraction& expectDialog(const QString& title, DialogFiller filler = {},
                                       int result = QDialog::Accepted);
+    // A modal dialog run for real, as the program runs it (util::qtInteraction().runDialog):
+    // `whileShown` acts on it once it is shown and active (sends keys, clicks) and must close
+    // it; a dialog still open afterwards fails the test and is rejected.
+    ScriptedInteraction& expectModalDialog(const QString& title, DialogFiller whileShown);
 
     // Every prompt received so far, expected or not.
     const std::vector<Prompt>& prompts() const { return prompts_; }
@@ -94,6 +98,7 @@ public:
     std::optional<QFont> chooseFont(const QFont& initial) override;
     std::optional<QColor> chooseColor(const QColor& initial) override;
     int runDialog(QDialog& dialog) override;
+    // Status-bar notes ask nothing: they are only recorded, in order.
 
 private:
     struct Expectation {
@@ -115,11 +120,13 @@ private:
         std::optional<QColor> color;
         DialogFiller filler;
         int dialogResult = QDialog::Rejected;
+        bool modal = false;
     };
 
     // Records the prompt and takes the next expectation when it fits; nullopt (after failing the
     // test) when nothing was expected or the kind differs.
     std::optional<Expectation> take(const Prompt& prompt);
+    static int runModal(QDialog& dialog, const DialogFiller& whileShown);
     ScriptedInteraction& push(Expectation e);
 
     std::deque<Expectation> queue_;

@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontDialog>
+#include <QFontInfo>
 #include <QMessageBox>
 #include <QTimer>
 #include <functional>
@@ -97,4 +99,40 @@ TEST(QtInteraction, RussianTranslationGivesRussianButtons)
     util::QtInteraction ui;
     EXPECT_EQ(ui.ask(QStringLiteral("?"), Question::YesNoCancel), Answer::Yes);
     EXPECT_EQ(texts, (QStringList{QStringLiteral("Да"), QStringLiteral("Нет"), QStringLiteral("Отмена")}));
+}
+
+TEST(QtInteraction, TheFontDialogStartsFromTheFontActuallyUsed)
+{
+    // A stored family that is not installed: the text is shown in a fallback, upright.
+    const QFont stored(QStringLiteral("Нет Такого Шрифта 12345"), 13);
+    const QFontInfo used(stored);
+    ASSERT_FALSE(used.italic());
+
+    const QFont start = util::fontInUse(stored);
+    EXPECT_EQ(start.family(), used.family());
+    EXPECT_EQ(start.pointSize(), 13);
+    EXPECT_FALSE(start.italic());
+    EXPECT_FALSE(QFontInfo(start).italic());
+
+    // The real dialog shows it so; "OK" with nothing changed gives it back upright.
+    util::QtInteraction ui;
+    QFont shown;
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, &shown] {
+        auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        shown = dialog->currentFont();
+        dialog->accept();
+    });
+    timer->start();
+    const std::optional<QFont> chosen = ui.chooseFont(stored);
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(QFontInfo(shown).family(), used.family());
+    EXPECT_FALSE(QFontInfo(shown).italic());
+    EXPECT_FALSE(QFontInfo(*chosen).italic());
+    EXPECT_EQ(chosen->pointSize(), 13);
 }

@@ -1,7 +1,14 @@
 #include "util/TFormTopic.h"
 #include "support/ScriptedInteraction.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
 #include <QTabBar>
 #include <QTabWidget>
 #include <gtest/gtest.h>
@@ -80,6 +87,62 @@ TEST(TFormTopic, ShowingPreparesOnlyTheActivePage)
     ui.expectDialog(QStringLiteral("Работа с таблицей"), [](QDialog& d) { d.show(); });
     EXPECT_EQ(util::interaction().runDialog(dialog), QDialog::Accepted);
     EXPECT_EQ(prepared, QStringList{QStringLiteral("ShTab")});
+}
+
+// A page with a button, a check box group taller than the design size and an edit below them.
+QLineEdit* fillTallPage(QWidget* page)
+{
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(new QPushButton(QStringLiteral("Кнопка"), page));
+    auto* group = new QGroupBox(QStringLiteral("Групповое добавление файлов"), page);
+    auto* boxes = new QVBoxLayout(group);
+    for (int i = 0; i < 12; ++i)
+        boxes->addWidget(new QCheckBox(QStringLiteral("Флажок номер %1 с длинной подписью").arg(i), group));
+    layout->addWidget(group);
+    auto* edit = new QLineEdit(QStringLiteral("1000"), page);
+    layout->addWidget(edit);
+    return edit;
+}
+
+TEST(TFormTopic, AShownDialogFitsItsPageFixedOrResizable)
+{
+    for (const bool resizable : {false, true}) {
+        SCOPED_TRACE(resizable);
+        TFormTopic dialog;
+        fillTallPage(dialog.addPage(QStringLiteral("ShDef")));
+        dialog.selectPage(QStringLiteral("ShDef"));
+        dialog.setResizable(resizable);
+        dialog.show();
+        const QSize wanted = dialog.sizeHint();
+        EXPECT_GT(wanted.height(), TFormTopic::clientSize().height());
+        // Fixed: never below the design size either; resizable: at what the page prefers.
+        EXPECT_GE(dialog.width(), resizable ? wanted.width() : std::max(wanted.width(), TFormTopic::clientSize().width()));
+        EXPECT_GE(dialog.height(), wanted.height());
+        EXPECT_EQ(dialog.minimumSize() == dialog.maximumSize(), !resizable);
+        EXPECT_EQ(dialog.minimumSize(), resizable ? dialog.minimumSizeHint() : dialog.size());
+        for (auto* box : dialog.findChildren<QCheckBox*>())
+            EXPECT_GE(box->height(), box->minimumSizeHint().height());
+    }
+}
+
+TEST(TFormTopic, TheFirstEditTakesTheFocusWithItsTextSelected)
+{
+    TFormTopic dialog;
+    QLineEdit* edit = fillTallPage(dialog.addPage(QStringLiteral("ShPart")));
+    dialog.selectPage(QStringLiteral("ShPart"));
+    EXPECT_EQ(dialog.firstControl(), edit); // before the button and the check boxes
+    dialog.show();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    EXPECT_EQ(QApplication::focusWidget(), edit);
+    EXPECT_EQ(edit->selectedText(), QStringLiteral("1000"));
+}
+
+TEST(TFormTopic, APageWithoutControlsLeavesTheFocusOnOk)
+{
+    TFormTopic dialog;
+    new QLabel(QStringLiteral("Только текст"), dialog.addPage(QStringLiteral("ShAbout")));
+    dialog.selectPage(QStringLiteral("ShAbout"));
+    EXPECT_EQ(dialog.firstControl(), dialog.BitBtnOk());
 }
 
 } // namespace
