@@ -1,0 +1,87 @@
+#include "search/SearchCommands.h"
+
+#include "catalogue/Catalogue.h"
+#include "search/CatalogueBooks.h"
+#include "search/SearchHost.h"
+#include "search/TextFold.h"
+#include "search/TextIndex.h"
+#include "util/Interaction.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QSet>
+
+namespace folianto::search {
+
+QString SearchCommands::inputCaption() { return QStringLiteral("Поиск по тексту книг"); }
+QString SearchCommands::inputPrompt() { return QStringLiteral("Слова из текста книги (фраза - в кавычках):"); }
+QString SearchCommands::nothingFoundMessage() { return QStringLiteral("Книги с такими словами не найдены."); }
+QString SearchCommands::stoppedStatus() { return QStringLiteral("Обновление текстового индекса прервано"); }
+QString SearchCommands::foundStatus(int books, int unread)
+{
+    QString text = QStringLiteral("Найдено книг: %1").arg(books);
+    if (unread > 0)
+        text += QStringLiteral(" (не прочитано книг: %1)").arg(unread);
+    return text;
+}
+
+void SearchCommands::mSearchTextClick()
+{
+    util::runCommand([this] { run(); });
+    host_.UpdateViewState();
+}
+
+void SearchCommands::run()
+{
+    catalogue::Catalogue& cat = host_.catalogue();
+    if (!cat.isOpen() || cat.Ds().recordCount() == 0 || !cat.finishEditOnRow())
+        return;
+    const std::optional<QString> query = util::interaction().inputText(inputCaption(), inputPrompt(), lastQuery_);
+    if (!query || query->trimmed().isEmpty())
+        return;
+    lastQuery_ = *query;
+    if (!hasSearchWords(*query)) {
+        util::interaction().message(TextIndex::noWordsMessage(), util::MessageKind::Warning);
+        return;
+    }
+
+    const CatalogueBooks books = catalogueBooks(cat.Ds(), cat.fileName());
+    TextIndex index(cat.fileName(), host_.indexCacheRoot());
+    IndexCounts counts;
+    SearchResult result;
+    try {
+        host_.setProgressVisible(true);
+        IndexOptions options;
+        options.step = [this](int done, int total) { return host_.progress(total > 0 ? done * 100 / total : 100); };
+        counts = index.update(books.books, options);
+        host_.setProgressVisible(false);
+        if (!index.notice().isEmpty())
+            util::interaction().message(index.notice(), util::MessageKind::Warning);
+        if (counts.cancelled) {
+            host_.showStatus(stoppedStatus());
+            return;
+        }
+        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+        try {
+            result = index.search(*query);
+        } catch (...) {
+            QGuiApplication::restoreOverrideCursor();
+            throw;
+        }
+        QGuiApplication::restoreOverrideCursor();
+    } catch (const SearchError& e) {
+        host_.setProgressVisible(false);
+        util::interaction().message(e.text(), util::MessageKind::Warning);
+        return;
+    }
+    const std::vector<qint64> rows = rowsOfHits(books, result.hits);
+    if (rows.empty()) {
+        host_.showStatus(foundStatus(0, counts.failed));
+        util::interaction().message(nothingFoundMessage());
+        return;
+    }
+    host_.narrowToRows(rows, *query);
+    host_.showStatus(foundStatus(int(result.hits.size()), counts.failed));
+}
+
+} // namespace folianto::search
