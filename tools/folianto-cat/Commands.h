@@ -24,5 +24,11 @@ int runImportDbf(const QStringList& args);
 int runImportFolder(const QStringList& args);
 int runImportBon(const QStringList& args);
 int runImportBbs(const QStringList& args);
+// folianto-cat index CATALOGUE [--convert]: brings the catalogue's text index up to date and
+// ends with "indexed N, unchanged U, removed R, failed F". folianto-cat search CATALOGUE
+// QUERY...: the rows whose book's text holds the words, best first: title, tab, author, tab,
+// a passage around the words.
+int runIndex(const QStringList& args);
+int runSearch(const QStringList& args);
 // folianto-cat --help: the usage of every command on standard output.
 int runHelp(const QStringList& args);

@@ -31,6 +31,8 @@ QString usageText()
         "                    [--link full|name|field] [--skip S] [--skip2 S] [--merge S]\n"
         "                    (targets: Книга, Автор, Прим or empty, default \",Автор,Книга,\"; a separator\n"
         "                    beginning with t or T is a Tab)\n"
+        "       folianto-cat index CATALOGUE [--convert]\n"
+        "       folianto-cat search CATALOGUE QUERY...\n"
         "       folianto-cat --help");
 }
 
