@@ -5,6 +5,7 @@
 #include "app/ClickLabel.h"
 #include "app/CommandBinding.h"
 #include "app/PropertiesPanel.h"
+#include "app/SearchRoom.h"
 #include "app/TFormBook.h"
 #include "app/TFormBookHosts.h"
 #include "app/alarm/AlarmClock.h"
@@ -49,6 +50,7 @@ void TFormBook::createCommands()
     readerCommands_ = std::make_unique<reader::ReaderCommands>(*catalogue_, host);
     tray_ = std::make_unique<TrayMode>(*this, [this] { focusFrontView(); });
     help_ = std::make_unique<HelpCommands>(static_cast<OptionsCommandsHost&>(host));
+    search_ = std::make_shared<SearchRoom>(*this);
     // Word and HTML books through LibreOffice; the window is repainted while it works.
     reader::LibreOfficeSettings office;
     office.whileWaiting = [this] { repaint(); };
@@ -90,6 +92,7 @@ void TFormBook::bindCommands()
     bind({"mFind", "mpFind"}, filter, &catalogue::FilterCommands::mpFindClick);
     bind({"mFilter", "mpFilter", "mpFiltGroup"}, filter, &catalogue::FilterCommands::mpFilterClick);
     bind({"mpTopic"}, viewCommands_->topics(), &catalogue::TopicCommands::mpTopicClick);
+    bind({"mSearchText", "mpSearchText"}, search_->commands(), &search::SearchCommands::mSearchTextClick);
 
     // the group operations over the rows of the view
     using catalogue::GroupCommands;
