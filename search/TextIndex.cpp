@@ -57,7 +57,7 @@ public:
           sinceCommit_(sinceCommit)
     {
         generator_.set_stemmer(russianStem());
-        generator_.set_stemming_strategy(Xapian::TermGenerator::STEM_ALL);
+        generator_.set_stemming_strategy(Xapian::TermGenerator::STEM_ALL_Z);
         start();
     }
     void add(QString piece)
@@ -285,7 +285,7 @@ SearchResult TextIndex::search(const QString& query, int limit) const
         static const Xapian::SimpleStopper stopper(stopWords.begin(), stopWords.end());
         Xapian::QueryParser parser;
         parser.set_stemmer(russianStem());
-        parser.set_stemming_strategy(Xapian::QueryParser::STEM_ALL);
+        parser.set_stemming_strategy(Xapian::QueryParser::STEM_ALL_Z);
         parser.set_stopper(&stopper);
         parser.set_default_op(Xapian::Query::OP_AND);
         parser.set_database(db);

@@ -178,6 +178,18 @@ TEST_F(TextIndexTest, MovedCatalogueGetsItsOwnIndex)
     EXPECT_TRUE(search::TextIndex(moved, cacheRoot()).folder().startsWith(cacheRoot()));
 }
 
+TEST_F(TextIndexTest, IndexFolderThatIsAFileGivesAClearMessage)
+{
+    dir.write(QStringLiteral("cache"), "not a folder");
+    search::TextIndex index(cataloguePath, cacheRoot());
+    try {
+        index.update(load(cataloguePath).books);
+        ADD_FAILURE() << "no message";
+    } catch (const search::SearchError& e) {
+        EXPECT_EQ(e.text(), QStringLiteral("Нельзя записать текстовый индекс в папку ") + QDir::toNativeSeparators(index.folder()));
+    }
+}
+
 TEST_F(TextIndexTest, UnwritableIndexFolderGivesAClearMessage)
 {
     if (geteuid() == 0)
