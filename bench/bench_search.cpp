@@ -20,29 +20,67 @@ namespace {
 
 using namespace folianto;
 
-const QStringList& vocabulary()
+// Words as prose has them: a few hundred common words make half the text, a long tail of
+// rarer ones (made of syllables) the rest, and the sea words of the queries are rare.
+const QStringList& commonWords()
 {
     static const QStringList words = QStringLiteral(
         "дом река лес поле дорога город деревня окно дверь стол книга письмо ночь день утро вечер зима лето "
-        "весна осень солнце луна звезда море берег корабль парус ветер дождь снег туман гроза гром молния "
-        "старик мальчик девочка женщина мужчина учитель доктор солдат капитан купец крестьянин барин "
-        "шёл пришёл увидел сказал подумал ответил спросил вернулся уехал остался молчал смеялся плакал "
-        "большой маленький старый новый тёмный светлый тихий громкий долгий короткий холодный тёплый "
-        "медленно быстро тихо громко долго вдруг снова опять уже ещё всегда никогда иногда наконец "
-        "кашалот кит гарпун палуба мачта якорь волна буря остров маяк гавань пристань матрос боцман")
+        "весна осень солнце луна звезда берег ветер дождь снег туман гроза гром молния и в не на он она они "
+        "старик мальчик девочка женщина мужчина учитель доктор солдат капитан купец крестьянин барин что как "
+        "шёл пришёл увидел сказал подумал ответил спросил вернулся уехал остался молчал смеялся плакал его "
+        "большой маленький старый новый тёмный светлый тихий громкий долгий короткий холодный тёплый с по "
+        "медленно быстро тихо громко долго вдруг снова опять уже ещё всегда никогда иногда наконец к за")
                                           .split(u' ', Qt::SkipEmptyParts);
     return words;
+}
+
+const QStringList& rareWords()
+{
+    static const QStringList words = QStringLiteral(
+        "кашалот кит гарпун палуба мачта якорь волна буря остров маяк гавань пристань матрос боцман парус")
+                                          .split(u' ', Qt::SkipEmptyParts);
+    return words;
+}
+
+const QStringList& tailWords()
+{
+    static const QStringList words = [] {
+        const QStringList syllables = QStringLiteral("ба ве го да же зи ко ло му на пе ро са ти фу ха це чи ша ры ню як ём ист ор ан ель")
+                                          .split(u' ');
+        QStringList w;
+        QRandomGenerator rng(7);
+        while (w.size() < 30000) {
+            QString word;
+            for (int n = 2 + int(rng.bounded(3u)); n > 0; --n)
+                word += syllables[int(rng.bounded(quint32(syllables.size())))];
+            w += word;
+        }
+        return w;
+    }();
+    return words;
+}
+
+QString nextWord(QRandomGenerator& rng)
+{
+    const quint32 pick = rng.bounded(1000u);
+    if (pick < 2)
+        return rareWords()[int(rng.bounded(quint32(rareWords().size())))];
+    if (pick < 500)
+        return commonWords()[int(rng.bounded(quint32(commonWords().size())))];
+    // Skewed toward the head of the tail, as word frequencies are.
+    const quint32 n = quint32(tailWords().size());
+    return tailWords()[int(rng.bounded(rng.bounded(n) + 1))];
 }
 
 QString prose(qsizetype length, quint32 seed)
 {
     QRandomGenerator rng(seed);
-    const QStringList& words = vocabulary();
     QString text;
     text.reserve(length + 100);
     int inSentence = 0;
     while (text.size() < length) {
-        QString w = words[int(rng.bounded(quint32(words.size())))];
+        QString w = nextWord(rng);
         if (inSentence == 0)
             w[0] = w[0].toUpper();
         text += w;
@@ -202,15 +240,16 @@ BENCHMARK(BM_ReindexTenThousandUnchanged)->Unit(benchmark::kMillisecond)->Repeti
 void BM_QueryTenThousand(benchmark::State& state)
 {
     const Library& lib = tenThousand();
+    // Two rare words; a phrase of common words; three rare words; two common words.
     const QString queries[] = {QStringLiteral("кашалоты гарпун"), QStringLiteral("\"старый капитан\""),
-                               QStringLiteral("маяк буря матрос")};
+                               QStringLiteral("маяк буря матрос"), QStringLiteral("дорога ночь")};
     const QString query = queries[state.range(0)];
     for (auto _ : state) {
         const search::SearchResult r = search::TextIndex(lib.catalogue, cacheOf(lib)).search(query);
         benchmark::DoNotOptimize(r.hits.size());
     }
 }
-BENCHMARK(BM_QueryTenThousand)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_QueryTenThousand)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
 

@@ -31,7 +31,9 @@ QString fromUtf8(const std::string& s)
 
 std::string uniqueTerm(const QString& key)
 {
-    return "Q" + QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex().toStdString();
+    std::string term(1, 'Q');
+    term += QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex().toStdString();
+    return term;
 }
 
 // Size and time of the file; empty when it is missing.
@@ -298,17 +300,20 @@ SearchResult TextIndex::search(const QString& query, int limit) const
         enquire.set_collapse_key(kKeySlot);
         SearchResult result;
         result.mset_ = enquire.get_mset(0, limit > 0 ? Xapian::doccount(limit) : std::max(1u, db.get_doccount()));
-        for (auto it = result.mset_.begin(); it != result.mset_.end(); ++it) {
-            const Xapian::Document doc = it.get_document();
-            result.hits.push_back({fromUtf8(doc.get_value(kKeySlot)), it.get_percent(),
-                                   std::atoi(doc.get_value(kPartSlot).c_str())});
-        }
+        // The collapse key is the book's key: no document is read for the list.
+        for (auto it = result.mset_.begin(); it != result.mset_.end(); ++it)
+            result.hits.push_back({fromUtf8(it.get_collapse_key()), it.get_percent()});
         return result;
     } catch (const Xapian::QueryParserError& e) {
         throw SearchError(QStringLiteral("Запрос не понят: ") + fromUtf8(e.get_msg()));
     } catch (const Xapian::DatabaseError&) {
         throw SearchError(notBuiltMessage());
     }
+}
+
+int SearchResult::part(size_t i) const
+{
+    return std::atoi(mset_[Xapian::doccount(i)].get_document().get_value(kPartSlot).c_str());
 }
 
 QString SearchResult::snippet(const QString& partText, int length) const

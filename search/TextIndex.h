@@ -63,12 +63,13 @@ struct IndexOptions {
 struct SearchHit {
     QString key;
     int percent = 0; // relevance, 100 for the best
-    int part = 0;    // the part of the book that matched best
 };
 
 class SearchResult {
 public:
     std::vector<SearchHit> hits; // best first, one per book
+    // The part of the book of hits[i] that matched best.
+    int part(size_t i) const;
     // A short passage of `partText` (the matched part's text) around the query's words.
     QString snippet(const QString& partText, int length = 160) const;
 

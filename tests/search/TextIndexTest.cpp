@@ -139,6 +139,25 @@ TEST_F(TextIndexTest, UnreadableBooksAreCountedAndSkipped)
     EXPECT_EQ(again.failed, 2);
 }
 
+TEST_F(TextIndexTest, StoppedUpdateKeepsWhatWasIndexedAndGoesOnNextTime)
+{
+    search::IndexOptions options;
+    std::vector<std::pair<int, int>> steps;
+    options.step = [&](int done, int total) {
+        steps.emplace_back(done, total);
+        return done < 3;
+    };
+    const search::IndexCounts stopped = search::TextIndex(cataloguePath, cacheRoot()).update(load(cataloguePath).books, options);
+    EXPECT_TRUE(stopped.cancelled);
+    EXPECT_EQ(stopped.indexed, 3);
+    EXPECT_EQ(steps, (std::vector<std::pair<int, int>>{{0, 7}, {1, 7}, {2, 7}, {3, 7}}));
+    const search::IndexCounts rest = indexCatalogue(cataloguePath);
+    EXPECT_FALSE(rest.cancelled);
+    EXPECT_EQ(rest.unchanged, 3);
+    EXPECT_EQ(rest.indexed, 4);
+    EXPECT_EQ(rest.removed, 0);
+}
+
 TEST_F(TextIndexTest, WordAndHtmlDocumentsAreLeftOutWithoutConversion)
 {
     std::vector<CatalogueBook> more = books;
@@ -222,8 +241,8 @@ TEST_F(TextIndexTest, LongBookIsIndexedInPartsAndFoundToTheEnd)
     EXPECT_EQ(found(QStringLiteral("\"розовый фламинго\"")), QSet<QString>{QStringLiteral("Длинная")});
     const search::SearchResult r = search::TextIndex(cataloguePath, cacheRoot()).search(QStringLiteral("фламинго"));
     ASSERT_EQ(r.hits.size(), 1u); // one hit per book, however many parts
-    EXPECT_GE(r.hits[0].part, 2);
-    const QString snippet = r.snippet(search::TextIndex::partText(load(cataloguePath).books[0].source, r.hits[0].part));
+    EXPECT_GE(r.part(0), 2);
+    const QString snippet = r.snippet(search::TextIndex::partText(load(cataloguePath).books[0].source, r.part(0)));
     EXPECT_TRUE(snippet.contains(QStringLiteral("фламинго"))) << snippet.toStdString();
 }
 

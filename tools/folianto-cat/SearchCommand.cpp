@@ -47,12 +47,13 @@ int runSearch(const QStringList& args)
         const search::SearchResult result = search::TextIndex(args.first()).search(query);
         const QHash<qint64, RowText> texts = rowTexts(ds);
         QString out;
-        for (const search::SearchHit& hit : result.hits) {
+        for (size_t i = 0; i < result.hits.size(); ++i) {
+            const search::SearchHit& hit = result.hits[i];
             const QList<qint64> rows = books.rowsByKey.value(hit.key);
             if (rows.isEmpty())
                 continue; // the row left the catalogue after the last index
             const QString snippet =
-                result.snippet(search::TextIndex::partText(sources.value(hit.key), hit.part));
+                result.snippet(search::TextIndex::partText(sources.value(hit.key), result.part(i)));
             for (const qint64 id : rows) {
                 const RowText& t = texts[id];
                 out += t.title + u'\t' + t.author + u'\t' + snippet + u'\n';
