@@ -14,6 +14,8 @@ namespace folianto::app {
 
 namespace {
 constexpr int kEventsEveryMs = 50;
+// The status line covers the status panels for a while, then they show again.
+constexpr int kStatusMs = 30000;
 }
 
 SearchRoom::SearchRoom(TFormBook& form) : form_(form), commands_(*this) {}
@@ -82,6 +84,6 @@ void SearchRoom::narrowToRows(const std::vector<qint64>& rowIds, const QString& 
     form_.viewCommands().filter().applyRowFilter(rowIds, filterTitle(), query.simplified());
 }
 
-void SearchRoom::showStatus(const QString& text) { form_.statusBar()->showMessage(text); }
+void SearchRoom::showStatus(const QString& text) { form_.statusBar()->showMessage(text, kStatusMs); }
 
 } // namespace folianto::app

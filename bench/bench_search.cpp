@@ -11,7 +11,6 @@
 #include "QtBenchMain.h"
 #include <QDir>
 #include <QFile>
-#include <QHash>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -94,23 +93,6 @@ QString prose(qsizetype length, quint32 seed)
     return text;
 }
 
-QByteArray koi8r(const QString& text)
-{
-    static const QHash<QChar, char> table = [] {
-        QHash<QChar, char> t;
-        for (int b = 0x80; b < 0x100; ++b) {
-            const char byte = char(b);
-            t.insert(codepage::fromKoi8r(QByteArrayView(&byte, 1)).at(0), byte);
-        }
-        return t;
-    }();
-    QByteArray out;
-    out.reserve(text.size());
-    for (const QChar c : text)
-        out += c.unicode() < 0x80 ? char(c.unicode()) : table.value(c, '?');
-    return out;
-}
-
 QByteArray rtf(const QString& text)
 {
     QByteArray out = "{\\rtf1\\ansi\\ansicpg1251 ";
@@ -138,7 +120,7 @@ QString writeBook(const QDir& dir, int i, qsizetype size)
     switch (format) {
     case 0: bytes = codepage::toCp1251(prose(size, i)); break;
     case 1: bytes = codepage::toCp866(prose(size, i)); break;
-    case 2: bytes = koi8r(prose(size, i)); break;
+    case 2: bytes = codepage::toKoi8r(prose(size, i)); break;
     case 3: bytes = prose(size / 2 + size / 8, i).toUtf8(); break; // two bytes a letter
     case 4: bytes = rtf(prose(size / 4, i)), name = base + QStringLiteral(".rtf"); break; // four bytes a letter
     default: bytes = fb2(prose(format == 5 ? size / 2 : size * 3 / 2, i)), name = base + QStringLiteral(".fb2"); break;

@@ -1,6 +1,7 @@
 #include "search/TextIndex.h"
 
 #include "search/TextFold.h"
+#include "search/WordTerms.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -17,7 +18,7 @@ namespace {
 constexpr Xapian::valueno kKeySlot = 0;   // the book's key, also the collapse key
 constexpr Xapian::valueno kStampSlot = 1; // size and time of its file
 constexpr Xapian::valueno kPartSlot = 2;  // the part's number
-constexpr qint64 kCommitText = 32 << 20;  // characters indexed between commits
+constexpr qint64 kCommitText = 16 << 20;  // characters indexed between commits
 
 std::string utf8(const QString& s)
 {
@@ -45,27 +46,20 @@ std::string stampOf(const QString& file)
     return std::to_string(info.size()) + ':' + std::to_string(info.lastModified().toMSecsSinceEpoch());
 }
 
-const Xapian::Stem& russianStem()
-{
-    static const Xapian::Stem stem("russian");
-    return stem;
-}
 
 // Adds the parts of one book's text to the database as they fill.
 class BookWriter {
 public:
-    BookWriter(Xapian::WritableDatabase& db, const IndexedBook& book, std::string stamp, qint64& sinceCommit)
-        : db_(db), term_(uniqueTerm(book.key)), key_(utf8(book.key)), stamp_(std::move(stamp)),
+    BookWriter(Xapian::WritableDatabase& db, WordTerms& words, const IndexedBook& book, std::string stamp,
+               qint64& sinceCommit)
+        : db_(db), words_(words), term_(uniqueTerm(book.key)), key_(utf8(book.key)), stamp_(std::move(stamp)),
           sinceCommit_(sinceCommit)
     {
-        generator_.set_stemmer(russianStem());
-        generator_.set_stemming_strategy(Xapian::TermGenerator::STEM_ALL_Z);
         start();
     }
-    void add(QString piece)
+    void add(const QString& piece)
     {
-        foldYo(piece);
-        generator_.index_text(utf8(piece));
+        words_.add(piece, doc_, position_);
         length_ += piece.size();
         sinceCommit_ += piece.size();
         if (length_ >= TextIndex::kPartLength) {
@@ -87,7 +81,7 @@ private:
     void start()
     {
         doc_ = Xapian::Document();
-        generator_.set_document(doc_);
+        position_ = 0;
         length_ = 0;
     }
     void finishPart()
@@ -102,8 +96,9 @@ private:
     }
 
     Xapian::WritableDatabase& db_;
-    Xapian::TermGenerator generator_;
+    WordTerms& words_;
     Xapian::Document doc_;
+    Xapian::termpos position_ = 0;
     std::string term_, key_, stamp_;
     qint64& sinceCommit_;
     qsizetype length_ = 0;
@@ -209,6 +204,7 @@ IndexCounts TextIndex::updateIn(Xapian::WritableDatabase& db, const std::vector<
     IndexCounts counts;
     std::unordered_map<std::string, std::string> stamps = indexedStamps(db);
     qint64 sinceCommit = 0;
+    WordTerms words;
     const int total = int(books.size());
     int done = 0;
     for (const IndexedBook& book : books) {
@@ -243,7 +239,7 @@ IndexCounts TextIndex::updateIn(Xapian::WritableDatabase& db, const std::vector<
         }
         if (wasIndexed)
             db.delete_document(uniqueTerm(book.key));
-        BookWriter writer(db, book, stamp, sinceCommit);
+        BookWriter writer(db, words, book, stamp, sinceCommit);
         QString why;
         const TextResult result =
             readBookText(book.source, [&](const QString& piece) { writer.add(piece); }, &why, options.converter);
@@ -286,7 +282,7 @@ SearchResult TextIndex::search(const QString& query, int limit) const
         }();
         static const Xapian::SimpleStopper stopper(stopWords.begin(), stopWords.end());
         Xapian::QueryParser parser;
-        parser.set_stemmer(russianStem());
+        parser.set_stemmer(WordTerms::stemmer());
         parser.set_stemming_strategy(Xapian::QueryParser::STEM_ALL_Z);
         parser.set_stopper(&stopper);
         parser.set_default_op(Xapian::Query::OP_AND);
@@ -320,7 +316,7 @@ QString SearchResult::snippet(const QString& partText, int length) const
 {
     QString text = partText;
     foldYo(text);
-    const std::string s = mset_.snippet(text.toStdString(), size_t(length), russianStem(),
+    const std::string s = mset_.snippet(text.toStdString(), size_t(length), WordTerms::stemmer(),
                                         Xapian::MSet::SNIPPET_BACKGROUND_MODEL | Xapian::MSet::SNIPPET_EXHAUSTIVE,
                                         "", "", "...");
     return QString::fromStdString(s).simplified();

@@ -8,27 +8,10 @@
 #include "support/TempDir.h"
 
 #include <QDir>
-#include <QHash>
 #include <gtest/gtest.h>
 #include <vector>
 
 namespace folianto::test {
-
-inline QByteArray toKoi8r(const QString& text)
-{
-    static const QHash<QChar, char> table = [] {
-        QHash<QChar, char> t;
-        for (int b = 0x80; b < 0x100; ++b) {
-            const char byte = char(b);
-            t.insert(codepage::fromKoi8r(QByteArrayView(&byte, 1)).at(0), byte);
-        }
-        return t;
-    }();
-    QByteArray out;
-    for (const QChar c : text)
-        out += c.unicode() < 0x80 ? char(c.unicode()) : table.value(c, '?');
-    return out;
-}
 
 // RTF with every Cyrillic letter as \'hh of Windows-1251.
 inline QByteArray rtfOf(const QString& text)
@@ -100,7 +83,7 @@ inline std::vector<CatalogueBook> writeSevenBooks(const TempDir& dir)
     return {
         {QStringLiteral("Кит"), QStringLiteral("Мелвилл"), dir.write(QStringLiteral("books/whale.txt"), codepage::toCp1251(whale))},
         {QStringLiteral("Ёлка"), QStringLiteral("Андерсен"), dir.write(QStringLiteral("books/tree.txt"), codepage::toCp866(tree))},
-        {QStringLiteral("Поезд"), QStringLiteral("Толстой"), dir.write(QStringLiteral("books/train.txt"), toKoi8r(train))},
+        {QStringLiteral("Поезд"), QStringLiteral("Толстой"), dir.write(QStringLiteral("books/train.txt"), codepage::toKoi8r(train))},
         {QStringLiteral("Часы"), QStringLiteral("Гоголь"), dir.write(QStringLiteral("books/clock.txt"), clock.toUtf8())},
         {QStringLiteral("Кот"), QStringLiteral("Чехов"), dir.write(QStringLiteral("books/cat.rtf"), rtfOf(cat))},
         {QStringLiteral("Верблюд"), QStringLiteral("Киплинг"), dir.write(QStringLiteral("books/camel.fb2"), fb2Of(camel))},
