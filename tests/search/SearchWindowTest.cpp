@@ -47,7 +47,7 @@ protected:
 TEST_F(SearchWindowTest, NarrowsTheGridBestFirstAndFilterUndoesIt)
 {
     ui.expectInput(kCaption, kPrompt, QStringLiteral("кашалоты"));
-    form->command(QStringLiteral("mSearchText"))->trigger();
+    triggerCommand(*form, "mSearchText");
     ui.verifyAllConsumed();
     EXPECT_EQ(shownTitles(), (QStringList{QStringLiteral("Кит"), QStringLiteral("Редкий кашалот")}));
     EXPECT_TRUE(form->command(QStringLiteral("mFilter"))->isChecked());
@@ -56,7 +56,7 @@ TEST_F(SearchWindowTest, NarrowsTheGridBestFirstAndFilterUndoesIt)
     EXPECT_FALSE(form->progressBarShown());
     EXPECT_FALSE(QDir(dir.file(QStringLiteral("home/.qttest/cache/Folianto"))).isEmpty());
 
-    form->command(QStringLiteral("mpFilter"))->trigger();
+    triggerCommand(*form, "mpFilter");
     EXPECT_EQ(ds().recordCount(), 8);
     EXPECT_FALSE(form->command(QStringLiteral("mFilter"))->isChecked());
     EXPECT_EQ(form->command(QStringLiteral("mFilter"))->text(), QStringLiteral("&Фильтр"));
@@ -65,11 +65,11 @@ TEST_F(SearchWindowTest, NarrowsTheGridBestFirstAndFilterUndoesIt)
 TEST_F(SearchWindowTest, FromTheGridPopupWithThePreviousWordsOffered)
 {
     ui.expectInput(kCaption, kPrompt, QStringLiteral("\"ночной поезд\""));
-    form->command(QStringLiteral("mpSearchText"))->trigger();
+    triggerCommand(*form, "mpSearchText");
     EXPECT_EQ(shownTitles(), QStringList{QStringLiteral("Поезд")});
-    form->command(QStringLiteral("mFilter"))->trigger();
+    triggerCommand(*form, "mFilter");
     ui.expectInput(kCaption, kPrompt, std::nullopt, QStringLiteral("\"ночной поезд\""));
-    form->command(QStringLiteral("mpSearchText"))->trigger();
+    triggerCommand(*form, "mpSearchText");
     EXPECT_EQ(ds().recordCount(), 8);
 }
 
@@ -77,10 +77,10 @@ TEST_F(SearchWindowTest, NothingFoundAndStopWordsLeaveTheGridAsItWas)
 {
     ui.expectInput(kCaption, kPrompt, QStringLiteral("и в на"));
     ui.expectMessage(QStringLiteral("В запросе нет слов для поиска: одни служебные слова или знаки."));
-    form->command(QStringLiteral("mSearchText"))->trigger();
+    triggerCommand(*form, "mSearchText");
     ui.expectInput(kCaption, kPrompt, QStringLiteral("бегемот"));
     ui.expectMessage(QStringLiteral("Книги с такими словами не найдены."));
-    form->command(QStringLiteral("mSearchText"))->trigger();
+    triggerCommand(*form, "mSearchText");
     EXPECT_EQ(ds().recordCount(), 8);
     EXPECT_FALSE(form->command(QStringLiteral("mFilter"))->isChecked());
 }
@@ -89,7 +89,7 @@ TEST_F(SearchWindowTest, UnreadableBooksAreCountedInTheStatusBar)
 {
     ASSERT_TRUE(QFile(books[6].file).resize(10)); // the zip is damaged
     ui.expectInput(kCaption, kPrompt, QStringLiteral("кот"));
-    form->command(QStringLiteral("mSearchText"))->trigger();
+    triggerCommand(*form, "mSearchText");
     EXPECT_EQ(shownTitles(), QStringList{QStringLiteral("Кот")});
     EXPECT_EQ(form->statusBar()->currentMessage(), QStringLiteral("Найдено книг: 1 (не прочитано книг: 1)"));
 }
