@@ -49,12 +49,18 @@ void SearchCommands::run()
     TextIndex index(cat.fileName(), host_.indexCacheRoot());
     IndexCounts counts;
     SearchResult result;
+    // The progress bar goes away however the update ends.
+    struct ProgressShown {
+        SearchHost& host;
+        explicit ProgressShown(SearchHost& h) : host(h) { host.setProgressVisible(true); }
+        ~ProgressShown() { host.setProgressVisible(false); }
+    };
     try {
-        host_.setProgressVisible(true);
+        std::optional<ProgressShown> shown(std::in_place, host_);
         IndexOptions options;
         options.step = [this](int done, int total) { return host_.progress(total > 0 ? done * 100 / total : 100); };
         counts = index.update(books.books, options);
-        host_.setProgressVisible(false);
+        shown.reset();
         if (!index.notice().isEmpty())
             util::interaction().message(index.notice(), util::MessageKind::Warning);
         if (counts.cancelled) {
@@ -70,7 +76,6 @@ void SearchCommands::run()
         }
         QGuiApplication::restoreOverrideCursor();
     } catch (const SearchError& e) {
-        host_.setProgressVisible(false);
         util::interaction().message(e.text(), util::MessageKind::Warning);
         return;
     }

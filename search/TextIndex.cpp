@@ -194,6 +194,8 @@ IndexCounts TextIndex::update(const std::vector<IndexedBook>& books, const Index
             rebuildFolder();
         } catch (const Xapian::DatabaseError& e) {
             throw SearchError(unwritableMessage(folder_) + QStringLiteral(": ") + fromUtf8(e.get_msg()));
+        } catch (const Xapian::Error& e) {
+            throw SearchError(QStringLiteral("Ошибка текстового индекса: ") + fromUtf8(e.get_description()));
         }
     }
 }
@@ -304,6 +306,8 @@ SearchResult TextIndex::search(const QString& query, int limit) const
         throw SearchError(QStringLiteral("Запрос не понят: ") + fromUtf8(e.get_msg()));
     } catch (const Xapian::DatabaseError&) {
         throw SearchError(notBuiltMessage());
+    } catch (const Xapian::Error& e) {
+        throw SearchError(QStringLiteral("Ошибка текстового индекса: ") + fromUtf8(e.get_description()));
     }
 }
 
