@@ -55,6 +55,7 @@ class AlarmClock;
 class HelpCommands;
 class OptionsCommands;
 class TrayMode;
+class SearchRoom;
 
 class TFormBook : public QMainWindow {
     Q_OBJECT
@@ -200,6 +201,7 @@ private:
     std::unique_ptr<AlarmClock> alarm_;
     std::unique_ptr<TrayMode> tray_;
     std::unique_ptr<HelpCommands> help_;
+    std::shared_ptr<SearchRoom> search_; // shared: its type stays private to the binding
     std::function<void(bool)> bookCloser_;
 
     bool startupOk_ = false;

@@ -5,6 +5,7 @@
 #include "app/ClickLabel.h"
 #include "app/CommandBinding.h"
 #include "app/PropertiesPanel.h"
+#include "app/SearchRoom.h"
 #include "app/TFormBook.h"
 #include "app/hosts/WindowHosts.h"
 #include "app/alarm/AlarmClock.h"
@@ -64,6 +65,7 @@ void TFormBook::createCommands()
     hosts.exchange.setBookAdder([&cards](const QString& path) { cards.ShowBookCard(true, path); });
     OptionsCommands& options = *options_;
     hosts.files.setPasswordSource([&options] { return options.archivePassword(); });
+    search_ = std::make_shared<SearchRoom>(hosts.window, *this);
     // Word and HTML books through LibreOffice; the window is repainted while it works.
     reader::LibreOfficeSettings office;
     office.whileWaiting = [this] { repaint(); };
@@ -108,6 +110,7 @@ void TFormBook::bindCommands()
     bind({"mpFilter"}, filter, &catalogue::FilterCommands::mpFilterClick);
     bind({"mpFiltGroup"}, filter, &catalogue::FilterCommands::mpFiltGroupClick);
     bind({"mpTopic"}, viewCommands_->topics(), &catalogue::TopicCommands::mpTopicClick);
+    bind({"mSearchText", "mpSearchText"}, search_->commands(), &search::SearchCommands::mSearchTextClick);
 
     // the group operations over the rows of the view
     using catalogue::GroupCommands;

@@ -172,6 +172,19 @@ void FilterCommands::switchFilter(QAction& clicked, bool group)
     host_.UpdateViewState();
 }
 
+void FilterCommands::applyRowFilter(const std::vector<qint64>& rowIds, const QString& what, const QString& value)
+{
+    if (host_.bookOpen())
+        host_.closeOpenBook();
+    {
+        WaitCursor wait;
+        catalogue_.Ds().setFilterRows(rowIds);
+    }
+    showOneValueFilter(true, filterCaption(what, value));
+    items_.mpFiltGroup.setChecked(false);
+    host_.UpdateViewState();
+}
+
 void FilterCommands::applyTopicFilter(const QString& topic, bool down)
 {
     table::Dataset& ds = catalogue_.Ds();

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <optional>
+#include <vector>
 
 class QAction;
 class QTableView;
@@ -44,6 +45,9 @@ public:
     // The topic window's filter: on (`down`) by the topic, or off again (back to the row that
     // was current).
     void applyTopicFilter(const QString& topic, bool down);
+    // A filter to a set of rows in an order of their own (the books a text search found, best
+    // first), shown as "&Фильтр:" + what + "=" + value and undone by "&Фильтр" as the others.
+    void applyRowFilter(const std::vector<qint64>& rowIds, const QString& what, const QString& value);
 
     static QString notFoundMessage();  // "Запись не найдена!"
     static QString badFilterMessage(); // "Фильтр некорректный!"

@@ -38,6 +38,12 @@ const ReverseMap& reverseCp866()
     return map;
 }
 
+const ReverseMap& reverseKoi8r()
+{
+    static const ReverseMap map = makeReverse(tables::kKoi8r);
+    return map;
+}
+
 // All 256 bytes of a page as Unicode, so that decoding is one look-up per byte.
 using FullTable = std::array<char16_t, 256>;
 
@@ -120,6 +126,7 @@ QByteArray toCp1251(QStringView text) { return encode(text, reverseCp1251()); }
 QString fromCp866(QByteArrayView bytes) { return decode(bytes, kFullCp866); }
 QByteArray toCp866(QStringView text) { return encode(text, reverseCp866()); }
 QString fromKoi8r(QByteArrayView bytes) { return decode(bytes, kFullKoi8r); }
+QByteArray toKoi8r(QStringView text) { return encode(text, reverseKoi8r()); }
 
 QByteArray dosToWin(QByteArrayView bytes) { return recodeUpToZero(bytes, tables::kDosToWin); }
 QByteArray koiToWin(QByteArrayView bytes) { return recodeUpToZero(bytes, tables::kKoiToWin); }

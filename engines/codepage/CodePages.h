@@ -14,6 +14,7 @@ QByteArray toCp1251(QStringView text);  // characters outside the code page beco
 QString fromCp866(QByteArrayView bytes);
 QByteArray toCp866(QStringView text);   // characters outside the code page become '?'
 QString fromKoi8r(QByteArrayView bytes);
+QByteArray toKoi8r(QStringView text);   // characters outside the code page become '?'
 
 // Byte-to-byte recodings into Windows-1251, as the reader uses them. Both stop at the first
 // zero byte: the result holds only the bytes before it.

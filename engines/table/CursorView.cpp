@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace folianto::table {
 
@@ -36,8 +37,19 @@ int CursorView::compareKeys(const Row* a, const Row* b, size_t from) const
     return 0;
 }
 
+int CursorView::rankOf(const Row* row) const
+{
+    const auto it = ranks_->find(row->id);
+    return it == ranks_->end() ? std::numeric_limits<int>::max() : it->second;
+}
+
 bool CursorView::less(const Row* a, const Row* b) const
 {
+    if (ranks_) {
+        const int ra = rankOf(a), rb = rankOf(b);
+        if (ra != rb)
+            return ra < rb;
+    }
     const int c = keys_.empty() ? 0 : compareKeys(a, b);
     return c != 0 ? c < 0 : a->seq < b->seq;
 }
@@ -98,7 +110,9 @@ void CursorView::rebuild(const RowStore& store)
         if (accepts(r))
             rows.push_back(r);
     });
-    if (!keys_.empty())
+    if (ranks_)
+        std::stable_sort(rows.begin(), rows.end(), [this](const Row* a, const Row* b) { return less(a, b); });
+    else if (!keys_.empty())
         sortRows(store, rows);
     rows_.assign(rows);
 }

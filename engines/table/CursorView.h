@@ -5,6 +5,8 @@
 #include "engines/table/RowStore.h"
 
 #include <functional>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace folianto::table {
@@ -21,6 +23,9 @@ public:
     void setFormat(const RowFormat* format) { format_ = format; }
     void setOrder(std::vector<SortKey> keys, bool descending);
     void setAccept(Accept accept) { accept_ = std::move(accept); }
+    // Places by row id that order the view ahead of the keys (rows without one come last).
+    using Ranks = std::unordered_map<qint64, int>;
+    void setRanks(std::shared_ptr<const Ranks> ranks) { ranks_ = std::move(ranks); }
     bool accepts(const Row* row) const { return !accept_ || accept_(row); }
 
     void rebuild(const RowStore& store);
@@ -47,6 +52,7 @@ public:
     std::pair<int, int> letterPrefixRun(int field, QStringView prefix) const;
 
 private:
+    int rankOf(const Row* row) const;
     int compareKey(const Row* a, const Row* b, const SortKey& k) const;
     int compareKeys(const Row* a, const Row* b, size_t from = 0) const; // descending applied
     void sortRows(const RowStore& store, std::vector<Row*>& rows) const;
@@ -55,6 +61,7 @@ private:
     std::vector<SortKey> keys_;
     bool descending_ = false;
     Accept accept_;
+    std::shared_ptr<const Ranks> ranks_;
     RowSequence rows_;
 };
 

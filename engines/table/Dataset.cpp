@@ -78,6 +78,7 @@ void Dataset::open()
     d->attachStore(store);
     d->active = true;
     d->st = DatasetState::Browse;
+    d->dropFilterRows(); // row ids of another file mean nothing here
     d->applyOrder();
     d->filter.reset();
     if (d->filterOn) {

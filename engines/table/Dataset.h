@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <vector>
+#include <vector>
 
 namespace folianto::table {
 
@@ -132,6 +133,11 @@ public:
     void setFiltered(bool on);                // throws TableError on a text it cannot read (filter stays off)
     bool filtered() const;
     void setCaseInsensitive(bool on);         // the filter's case rule
+    // Filters to exactly these rows (by bookmark id), shown in this order instead of the active
+    // index's; the filter text is emptied. Switching filtering off or giving a filter text ends
+    // it; choosing an index keeps the rows and orders them by the index.
+    void setFilterRows(const std::vector<qint64>& rowIdsInOrder);
+    bool filterRowsOn() const;
     bool caseInsensitive() const;
 
     void addIndex(const QString& name, const QString& fields, bool descending = false);

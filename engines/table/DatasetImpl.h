@@ -83,6 +83,9 @@ struct Dataset::Impl : RowObserver {
     bool filterOn = false;
     bool caseInsensitive = false;
     std::shared_ptr<const CompiledFilter> filter;
+    // setFilterRows: the rows kept, each with its place; rankOrder while that place orders them.
+    std::shared_ptr<const CursorView::Ranks> rowRanks;
+    bool rankOrder = false;
 
     QList<IndexDef> indexes;
     QString indexName;
@@ -197,9 +200,17 @@ struct Dataset::Impl : RowObserver {
     }
 
     // --- view ----------------------------------------------------------------------------
+    void dropFilterRows()
+    {
+        rowRanks.reset();
+        rankOrder = false;
+        view.setRanks(nullptr);
+    }
     void applyFilterPredicate()
     {
-        if (filterOn && filter) {
+        if (filterOn && rowRanks) {
+            view.setAccept([this](const Row* r) { return rowRanks->contains(r->id); });
+        } else if (filterOn && filter) {
             view.setAccept([this](const Row* r) { return filter->matches(RowAdapter(this, r)); });
         } else {
             view.setAccept({});
@@ -218,6 +229,7 @@ struct Dataset::Impl : RowObserver {
             }
         }
         view.setOrder(std::move(keys), descending);
+        view.setRanks(rankOrder ? rowRanks : nullptr);
     }
     const IndexDef* findIndex(const QString& name) const
     {

@@ -67,9 +67,10 @@ bool Dataset::locate(const QString& field, const QVariant& value, LocateOptions 
 
 void Dataset::setFilterText(const QString& text)
 {
-    if (text == d->filterText)
+    if (text == d->filterText && !d->rowRanks)
         return;
     d->filterText = text;
+    d->dropFilterRows();
     if (d->filterOn && d->active) {
         try {
             d->filter = d->compileFilter(text);
@@ -99,6 +100,7 @@ void Dataset::setFiltered(bool on)
         d->filter = f;
     } else {
         d->filter.reset();
+        d->dropFilterRows();
     }
     d->filterOn = on;
     if (!d->active)
@@ -110,6 +112,28 @@ void Dataset::setFiltered(bool on)
 }
 
 bool Dataset::filtered() const { return d->filterOn; }
+
+void Dataset::setFilterRows(const std::vector<qint64>& rowIdsInOrder)
+{
+    auto ranks = std::make_shared<CursorView::Ranks>();
+    ranks->reserve(rowIdsInOrder.size());
+    for (const qint64 id : rowIdsInOrder)
+        ranks->emplace(id, int(ranks->size()));
+    if (d->active && d->st != DatasetState::Browse)
+        post();
+    d->filterText.clear();
+    d->filter.reset();
+    d->rowRanks = std::move(ranks);
+    d->rankOrder = true;
+    d->filterOn = true;
+    if (!d->active)
+        return;
+    d->applyOrder();
+    d->applyFilterPredicate();
+    d->reshowView();
+}
+
+bool Dataset::filterRowsOn() const { return d->filterOn && d->rowRanks != nullptr; }
 
 void Dataset::setCaseInsensitive(bool on)
 {
@@ -177,6 +201,7 @@ void Dataset::setIndexName(const QString& name)
     if (d->active && d->st != DatasetState::Browse)
         post();
     d->indexName = name;
+    d->rankOrder = false;
     if (!d->active)
         return;
     d->applyOrder();

@@ -32,7 +32,7 @@ protected:
 const char* const kRowCommands[] = {
     "mOpenbook", "mpOpen", "TlBtOpen", "mFind", "mpFind", "mpFileOps", "mEdit", "mpEdit", "TlBtEdit",
     "mDelete", "mpDelete", "TlBtDel", "mpUnread", "mSave", "mpReplace", "mpTopic", "mpDef",
-    "mpGroupOps", "mpClone", "mpExternal", "mFilter", "mpFilter",
+    "mpGroupOps", "mpClone", "mpExternal", "mFilter", "mpFilter", "mSearchText", "mpSearchText",
 };
 
 TEST_F(ViewState, AnEmptyCatalogueAllowsAddingButNotRowCommands)

@@ -95,7 +95,8 @@ TEST_P(CodePageEncode, CharactersOfThePageMatchIcuAndAllOthersBecomeQuestionMark
 
 INSTANTIATE_TEST_SUITE_P(Pages, CodePageEncode,
     ::testing::Values(EncodeCase{"windows-1251", toCp1251, {}},
-                      EncodeCase{"IBM866", toCp866, {0x1A, 0x1C, 0x7F}}));
+                      EncodeCase{"IBM866", toCp866, {0x1A, 0x1C, 0x7F}},
+                      EncodeCase{"KOI8-R", toKoi8r, {}}));
 
 TEST(CodePageEncode, EveryByteSurvivesARoundTrip)
 {
@@ -104,6 +105,7 @@ TEST(CodePageEncode, EveryByteSurvivesARoundTrip)
         all.append(char(b));
     EXPECT_EQ(toCp1251(fromCp1251(all)), all);
     EXPECT_EQ(toCp866(fromCp866(all)), all);
+    EXPECT_EQ(toKoi8r(fromKoi8r(all)), all);
 }
 
 TEST(CodePageEncode, ACharacterBeyondTheBasicPlaneIsOneQuestionMark)

@@ -29,5 +29,11 @@ int runImportBbs(const QStringList& args);
 // catalogue are kept as they are. The summary "added N, deleted skipped D, not found M" goes
 // to standard error.
 int runImportInpx(const QStringList& args);
+// folianto-cat index CATALOGUE [--convert]: brings the catalogue's text index up to date and
+// ends with "indexed N, unchanged U, removed R, failed F". folianto-cat search CATALOGUE
+// QUERY...: the rows whose book's text holds the words, best first: title, tab, author, tab,
+// a passage around the words.
+int runIndex(const QStringList& args);
+int runSearch(const QStringList& args);
 // folianto-cat --help: the usage of every command on standard output.
 int runHelp(const QStringList& args);

@@ -32,6 +32,8 @@ QString usageText()
         "                    (targets: Книга, Автор, Прим or empty, default \",Автор,Книга,\"; a separator\n"
         "                    beginning with t or T is a Tab)\n"
         "       folianto-cat import-inpx CATALOGUE FILE.inpx [--library DIR] [--include-deleted]\n"
+        "       folianto-cat index CATALOGUE [--convert]\n"
+        "       folianto-cat search CATALOGUE QUERY...\n"
         "       folianto-cat --help");
 }
 

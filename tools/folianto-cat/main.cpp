@@ -25,6 +25,8 @@ int main(int argc, char** argv)
         {"import-bon", runImportBon},
         {"import-bbs", runImportBbs},
         {"import-inpx", runImportInpx},
+        {"index", runIndex},
+        {"search", runSearch},
         {"--help", runHelp},
         // Further commands go here, each from its own <Name>Command.cpp declared in Commands.h.
     };
