@@ -177,7 +177,7 @@ void FilterCommands::applyRowFilter(const std::vector<qint64>& rowIds, const QSt
     if (host_.bookOpen())
         host_.closeOpenBook();
     {
-        WaitCursor wait;
+        util::WaitCursor wait;
         catalogue_.Ds().setFilterRows(rowIds);
     }
     showOneValueFilter(true, filterCaption(what, value));
