@@ -243,6 +243,10 @@ void BookCard::takeFb2Description(const QString& file)
         page_.DBEAuthor->setText(description->author);
     if (defaultTopic_.isEmpty() && !description->genre.isEmpty())
         page_.setTopicText(description->genre.left(ds_.fieldDef(ds_.fieldIndex(field::Topic)).size));
+    // The series into an empty comment; a comment the user wrote stays.
+    const QString series = description->seriesComment();
+    if (!series.isEmpty() && page_.DBMComment->toPlainText().isEmpty())
+        page_.DBMComment->setPlainText(series);
 }
 
 void BookCard::ButZipClick()

@@ -1,5 +1,6 @@
 #pragma once
-// What a FictionBook's description tells the catalogue: title, first author, first genre.
+// What a FictionBook's description tells the catalogue: title, first author, first genre,
+// and the series (the first sequence) with the book's number in it.
 
 #include <QString>
 #include <optional>
@@ -13,6 +14,17 @@ struct Fb2Description {
     QString author; // "Фамилия Имя" of the first author (a nickname when there are no names)
     QString genre;  // the first genre by its Russian name ("Классическая проза" for
                     // prose_classic); a code not in FictionBook's list as written
+    QString series;
+    QString seriesNumber; // empty when none or 0
+
+    // The series as a comment shows it: "Алиса № 4", the series alone without a number,
+    // empty without a series.
+    QString seriesComment() const
+    {
+        if (series.isEmpty())
+            return {};
+        return seriesNumber.isEmpty() ? series : series + QStringLiteral(" № ") + seriesNumber;
+    }
 };
 
 // Reads only the head of the file, up to the end of the title information. Nothing when the
