@@ -2,6 +2,7 @@
 // scripts; damaged, encrypted and oversized books give their result instead of garbage.
 #include "engines/epub/EpubBook.h"
 
+#include "fb2/Fb2Fixture.h"
 #include "support/EpubFixture.h"
 #include "support/TempDir.h"
 
@@ -40,13 +41,7 @@ protected:
 
 QByteArray png(int width, int height)
 {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::darkRed);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return QByteArray::fromBase64(test::pngBase64(width, height));
 }
 
 QList<test::ZipMember> without(QList<test::ZipMember> members, const QString& name)
