@@ -1,6 +1,7 @@
 #include "engines/epub/EpubBook.h"
 
 #include <QFile>
+#include <QHash>
 #include <QSet>
 #include <QTextDocument>
 
@@ -103,12 +104,16 @@ EpubResult readEpubInto(EpubArchive& archive, QTextDocument& document, const Ren
     if (!opened)
         return EpubResult::Damaged;
     const Package& package = opened->package;
+    QHash<QString, QString> mediaTypes; // by member
+    for (const ManifestItem& item : package.manifest)
+        mediaTypes.insert(item.path, item.mediaType);
     QStringList spine;
+    QSet<QString> taken;
     for (const QString& member : package.spine) {
-        const auto item = std::find_if(package.manifest.cbegin(), package.manifest.cend(),
-                                       [&](const ManifestItem& m) { return m.path == member; });
-        if (item != package.manifest.cend() && isContentDocument(item->mediaType) && !spine.contains(member))
+        if (isContentDocument(mediaTypes.value(member)) && !taken.contains(member)) {
+            taken.insert(member);
             spine.append(member);
+        }
     }
     if (contentEncrypted(archive, spine))
         return EpubResult::Encrypted;

@@ -146,6 +146,10 @@ struct XhtmlRenderer::State {
         }
         if (const QString id = attributeValue(attributes, u"id"); !id.isEmpty())
             pendingAnchors.append(anchorName(member, id));
+        if (kind == Kind::Link) { // the older <a name="..."> anchors
+            if (const QString anchor = attributeValue(attributes, u"name"); !anchor.isEmpty())
+                pendingAnchors.append(anchorName(member, anchor));
+        }
         Level next = levels.back();
         next.kind = kind;
         switch (kind) {

@@ -104,7 +104,7 @@ TEST_F(EpubBook, LinksInsideTheBookPointAtAnchorsOfTheDocument)
     spec.chapters.append({QStringLiteral("a"), QStringLiteral("a.xhtml"),
                           test::xhtml(QStringLiteral("<p>Текст<a href=\"notes.xhtml#n1\"><sup>1</sup></a></p>"))});
     spec.chapters.append({QStringLiteral("n"), QStringLiteral("notes.xhtml"),
-                          test::xhtml(QStringLiteral("<p id=\"n1\">Примечание.</p>"))});
+                          test::xhtml(QStringLiteral("<p id=\"n1\">Примечание.</p><p><a name=\"n2\"/>Второе.</p>"))});
     EXPECT_EQ(show(write(spec)), EpubResult::Shown);
     QString href;
     QStringList names;
@@ -118,6 +118,7 @@ TEST_F(EpubBook, LinksInsideTheBookPointAtAnchorsOfTheDocument)
     ASSERT_FALSE(href.isEmpty());
     EXPECT_TRUE(href.startsWith(u'#'));
     EXPECT_TRUE(names.contains(href.mid(1))) << href.toStdString();
+    EXPECT_TRUE(names.contains(QStringLiteral("OEBPS/notes.xhtml#n2"))) << names.join(u' ').toStdString();
 }
 
 TEST_F(EpubBook, PicturesFromTheBookScaledToTheViewWidth)
