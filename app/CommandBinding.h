@@ -1,9 +1,10 @@
 #pragma once
 // Binds menu items and tool buttons, found by object name, to one method of one command
 // object: `bind({"mDelete", "mpDelete", "TlBtDel"}, catalogue, &CatalogueCommands::mDeleteClick)`.
-// A method may take nothing, the item's tag, or the item itself.
+// Every bound method runs inside util::runCommand, the program's one error boundary: whatever
+// a command throws is shown in the error box and the window goes on.
 
-#include "app/MenuSet.h"
+#include "util/CommandHost.h"
 
 #include <QAction>
 #include <functional>
@@ -21,24 +22,14 @@ public:
     template <class C>
     void operator()(Names names, C& commands, void (C::*method)()) const
     {
-        each(names, [&commands, method](QAction*) { (commands.*method)(); });
-    }
-    template <class C>
-    void operator()(Names names, C& commands, void (C::*method)(int tag)) const
-    {
-        each(names, [&commands, method](QAction* item) { (commands.*method)(MenuSet::tag(item)); });
-    }
-    template <class C>
-    void operator()(Names names, C& commands, void (C::*method)(QAction* item)) const
-    {
-        each(names, [&commands, method](QAction* item) { (commands.*method)(item); });
+        each(names, [&commands, method] { (commands.*method)(); });
     }
 
-    void each(Names names, const std::function<void(QAction*)>& handler) const
+    void each(Names names, const std::function<void()>& command) const
     {
         for (const char* name : names) {
             QAction* item = find_(QString::fromLatin1(name));
-            QObject::connect(item, &QAction::triggered, &context_, [item, handler] { handler(item); });
+            QObject::connect(item, &QAction::triggered, &context_, [command] { util::runCommand(command); });
         }
     }
 

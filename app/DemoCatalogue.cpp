@@ -3,6 +3,7 @@
 #include "catalogue/CatalogueRecord.h"
 #include "engines/codepage/CodePages.h"
 #include "engines/table/Dataset.h"
+#include "util/LogCategories.h"
 
 #include <QDate>
 #include <QDir>
@@ -136,7 +137,9 @@ QString makeDemoCatalogue(const QString& folder)
         const QString catalogue = dir.absoluteFilePath(QStringLiteral("demo.bon"));
         ds.saveToFile(catalogue);
         return catalogue;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // The demonstration is an offer, not a command: without it the program starts empty.
+        qCInfo(util::lcApp) << "demo catalogue not written:" << e.what();
         return {};
     }
 }

@@ -45,6 +45,7 @@ struct FormBookControls {
     table::DatasetModel* model = nullptr;
     PropertiesPanel* panGrid = nullptr;   // `PanGrid`
     QList<QLabel*> sb;                    // the status panels
+    QLabel* sbMessage = nullptr;          // `SbMessage`, the last command's report
     QTimer* timer1 = nullptr;             // `Timer1`, the title-click guard
     QTimer* tim = nullptr;                // `Tim`, the alarm
 };

@@ -1,7 +1,9 @@
 #pragma once
 // The program's menus as data: the main menu, the grid popup `Pm` and the reading popup `Pme`.
 // Each entry is one item (or a submenu, when the entries after it are one level deeper) with
-// its object name, caption with access letter, shortcut, check mark and tag.
+// its object name, caption with access letter, shortcut and check mark. Every item is bound to
+// a method of its own (TFormBookBindings.cpp); a tag, where an item carries one, is a named
+// enum value of its handler.
 
 #include <span>
 
@@ -21,7 +23,7 @@ struct MenuEntry {
     const char* caption;  // UTF-8, "&" before the access letter
     const char* shortcut; // QKeySequence portable text, or nullptr
     unsigned flags = NoFlags;
-    int tag = 0;          // tells apart items that share one handler
+    int tag = 0;          // a named enum value of the item's handler, or 0
 };
 
 std::span<const MenuEntry> mainMenuEntries();

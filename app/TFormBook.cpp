@@ -7,7 +7,7 @@
 #include "app/alarm/AlarmClock.h"
 #include "app/help/HelpCommands.h"
 #include "app/tray/TrayMode.h"
-#include "app/TFormBookHosts.h"
+#include "app/hosts/WindowHosts.h"
 #include "app/options/OptionsCommands.h"
 #include "catalogue/CatalogueCommands.h"
 #include "catalogue/CatalogueViewCommands.h"
@@ -36,8 +36,9 @@
 namespace folianto::app {
 
 TFormBook::TFormBook(ShellServices services, QWidget* parent)
-    : QMainWindow(parent), services_(std::move(services)), hosts_(std::make_unique<Hosts>(*this)),
-      catalogue_(std::make_unique<catalogue::Catalogue>(*hosts_))
+    : QMainWindow(parent), services_(std::move(services)),
+      hosts_(std::make_unique<WindowHosts>(*this, services_.haProgram)),
+      catalogue_(std::make_unique<catalogue::Catalogue>(hosts_->catalogue))
 {
     setObjectName(QStringLiteral("FormBook"));
     setWindowIcon(programIcon());
@@ -140,6 +141,72 @@ QString TFormBook::infoText() const
 QString TFormBook::statusPanelText(int panel) const
 {
     return ui_.sb.value(panel) ? ui_.sb[panel]->text() : QString();
+}
+
+QString TFormBook::statusMessage() const
+{
+    return ui_.sbMessage->text();
+}
+
+// --- what the subsystems' hosts ask of the window ---------------------------------------------
+
+util::CommandHost& TFormBook::commandHost()
+{
+    return hosts_->window;
+}
+
+void TFormBook::showCatalogueView()
+{
+    bringCatalogueToFront();
+    focusGrid();
+}
+
+void TFormBook::bringToFront()
+{
+    if (!isVisible())
+        return;
+    raise();
+    activateWindow();
+}
+
+void TFormBook::setWindowShown(bool shown)
+{
+    if (!shown) {
+        hide();
+        return;
+    }
+    show();
+    bringToFront();
+}
+
+void TFormBook::setStatusPanelText(int panel, const QString& text)
+{
+    ui_.sb[panel]->setText(text);
+}
+
+void TFormBook::setInfoText(const QString& text)
+{
+    ui_.labInfo->setText(text);
+}
+
+void TFormBook::setProgressShown(bool shown)
+{
+    ui_.toolActions.value(QStringLiteral("PbAction"))->setVisible(shown);
+}
+
+void TFormBook::showStatusMessage(const QString& text)
+{
+    ui_.sbMessage->setText(text);
+}
+
+bool TFormBook::checked(const char* item) const
+{
+    return menus_.action(QString::fromLatin1(item))->isChecked();
+}
+
+void TFormBook::setChecked(const char* item, bool on)
+{
+    menus_.action(QString::fromLatin1(item))->setChecked(on);
 }
 
 // How an open book is closed before another command, or by the catalogue's close.

@@ -4,7 +4,8 @@
 // object and binds every menu item and tool button to one of its methods
 // (TFormBookBindings.cpp), runs the start-up and close sequences, and recomputes what is
 // usable after every command (UpdateViewState). What the command objects need of the window
-// reaches them through TFormBook::Hosts (TFormBookHosts.h).
+// reaches them through one adapter per subsystem (app/hosts/), each built on the window's
+// public side below.
 
 #include "app/FormBookControls.h"
 #include "app/MenuSet.h"
@@ -29,13 +30,24 @@ class ReaderCommands;
 namespace folianto::exchange {
 class ExchangeCommands;
 class ImportCommands;
+namespace inpx {
+class InpxCommands;
+}
 } // namespace folianto::exchange
 namespace folianto::fileops {
 class FileCommands;
 }
 
+namespace folianto::table {
+class DatasetModel;
+}
+namespace folianto::util {
+class CommandHost;
+}
+
 namespace folianto::app {
 
+struct WindowHosts;
 class AlarmClock;
 class HelpCommands;
 class OptionsCommands;
@@ -66,7 +78,28 @@ public:
     // test puts another.
     void setBookCloser(std::function<void(bool atEnd)> closer) { bookCloser_ = std::move(closer); }
     QString workFolder() const { return workFolder_; }
+    QString executableFolder() const { return executableFolder_; }
     settings::ProgramSettings& settings() { return settings_; }
+    const settings::ProgramSettings& settings() const { return settings_; }
+
+    // --- what the subsystems' hosts (app/hosts/) ask of the window -----------------------------
+    util::CommandHost& commandHost(); // what every command needs, answered once
+    void closeOpenBook();
+    void showCatalogueView(); // the catalogue in front, the grid focused
+    void focusGrid();
+    void focusFrontView(); // the grid, or the reading view in use
+    void bringToFront();   // raised and activated, when shown
+    void setWindowShown(bool shown);
+    void ApplyFullScreen();
+    void applyToolbarAndStatusChecks();
+    void setStatusPanelText(int panel, const QString& text);
+    void setInfoText(const QString& text); // `LabInfo`
+    void setProgressShown(bool shown);     // `Pb`
+    void showStatusMessage(const QString& text);
+    bool checked(const char* item) const; // a check item of the menus
+    void setChecked(const char* item, bool on);
+    table::DatasetModel* gridModel() const { return ui_.model; }
+    bool gridColumnsLive() const { return gridColumnsLive_; } // the header holds an applied layout
 
     // --- the window's own commands ------------------------------------------------------------
     void mViewLibraryClick();
@@ -103,6 +136,7 @@ public:
     bool progressBarShown() const;
     QString infoText() const;
     QString statusPanelText(int panel) const;
+    QString statusMessage() const;
     QTimer* titleClickTimer() const { return ui_.timer1; }
     // The grid's title-click guard: set and `Timer1` started by a title click; the timer
     // clears it after 500 ms.
@@ -114,8 +148,6 @@ public:
     static QString closeQuestion();    // "Закрыть программу?"
     static QString applicationTitle(); // "Folianto 3.03"
     static QString unsavedCloseQuestion(); // asked when the catalogue could not be written at close
-
-    class Hosts; // what the command objects and the settings need of the window
 
 protected:
     void showEvent(QShowEvent* event) override;   // FormShow
@@ -130,15 +162,10 @@ private:
     void buildBookView();
     void buildStatusBar();
     void buildTimers();
-    QAction* addToolButton(QToolBar* bar, const QString& name, const QString& hint, int icon, int tag = 0);
+    QAction* addToolButton(QToolBar* bar, const QString& name, const QString& hint, int icon);
     void placeReadingViews();
     void connectGridCursor();
-    void applyToolbarAndStatusChecks();
-    void ApplyFullScreen();
     void bringCatalogueToFront();
-    void focusGrid();
-    void focusFrontView();
-    void closeOpenBook();
     ViewStateInput viewStateInput() const;
     QString chooseStartupCatalogue(const QString& argumentPath, const QString& recent,
                                    const QString& executableFolder) const;
@@ -149,7 +176,7 @@ private:
 
     ShellServices services_;
     settings::ProgramSettings settings_;
-    std::unique_ptr<Hosts> hosts_;
+    std::unique_ptr<WindowHosts> hosts_;
     std::unique_ptr<catalogue::Catalogue> catalogue_;
     std::unique_ptr<catalogue::CatalogueCommands> catalogueCommands_;
     std::unique_ptr<catalogue::CatalogueViewCommands> viewCommands_;
@@ -158,6 +185,7 @@ private:
     std::unique_ptr<OptionsCommands> options_;
     std::unique_ptr<exchange::ExchangeCommands> exchange_;
     std::unique_ptr<exchange::ImportCommands> imports_;
+    std::unique_ptr<exchange::inpx::InpxCommands> inpx_;
     std::unique_ptr<fileops::FileCommands> files_;
     std::unique_ptr<reader::ReaderCommands> readerCommands_;
     std::unique_ptr<AlarmClock> alarm_;

@@ -6,18 +6,20 @@
 #include "app/CommandBinding.h"
 #include "app/PropertiesPanel.h"
 #include "app/TFormBook.h"
-#include "app/TFormBookHosts.h"
+#include "app/hosts/WindowHosts.h"
 #include "app/alarm/AlarmClock.h"
 #include "app/help/HelpCommands.h"
 #include "app/options/OptionsCommands.h"
 #include "app/tray/TrayMode.h"
 #include "catalogue/CatalogueCommands.h"
 #include "catalogue/CatalogueViewCommands.h"
+#include "catalogue/FilterCommands.h"
 #include "catalogue/GroupCommands.h"
 #include "catalogue/ReadingDateCommands.h"
 #include "exchange/ExchangeCommands.h"
 #include "exchange/FileDropTarget.h"
 #include "exchange/ImportCommands.h"
+#include "exchange/inpx/InpxCommands.h"
 #include "fileops/FileCommands.h"
 #include "reader/LibreOfficeConverter.h"
 #include "reader/ReaderCommands.h"
@@ -33,22 +35,35 @@ namespace folianto::app {
 
 void TFormBook::createCommands()
 {
-    Hosts& host = *hosts_;
-    catalogueCommands_ = std::make_unique<catalogue::CatalogueCommands>(*catalogue_, catalogue::CatalogueControls{*ui_.dbg, *ui_.cb}, host);
+    WindowHosts& hosts = *hosts_;
+    catalogue::Catalogue& cat = *catalogue_;
+    catalogueCommands_ = std::make_unique<catalogue::CatalogueCommands>(cat, catalogue::CatalogueControls{*ui_.dbg, *ui_.cb},
+                                                                        hosts.catalogueCommands);
     const catalogue::FilterItems filterItems{*command(QStringLiteral("mpFilter")), *command(QStringLiteral("mpFiltGroup")),
                                              *command(QStringLiteral("mFilter"))};
     viewCommands_ = std::make_unique<catalogue::CatalogueViewCommands>(
-        *catalogue_, catalogue::CatalogueViewControls{*ui_.dbg, filterItems, catalogueCommands_->topicCache()}, host);
-    groupCommands_ = std::make_unique<catalogue::GroupCommands>(*catalogue_, *ui_.dbg, host);
-    readingDates_ = std::make_unique<catalogue::ReadingDateCommands>(*catalogue_);
-    alarm_ = std::make_unique<AlarmClock>(*ui_.tim, host);
-    options_ = std::make_unique<OptionsCommands>(*catalogue_, menus_, host, *alarm_, services_.removeTraces);
-    exchange_ = std::make_unique<exchange::ExchangeCommands>(host);
-    imports_ = std::make_unique<exchange::ImportCommands>(host);
-    files_ = std::make_unique<fileops::FileCommands>(host);
-    readerCommands_ = std::make_unique<reader::ReaderCommands>(*catalogue_, host);
+        cat, catalogue::CatalogueViewControls{*ui_.dbg, filterItems, catalogueCommands_->topicCache()},
+        hosts.catalogueCommands);
+    QTableView* grid = ui_.dbg;
+    groupCommands_ = std::make_unique<catalogue::GroupCommands>(
+        cat, [grid, &cat] { return catalogue::selectedFieldOf(*grid, cat.Ds()); }, hosts.catalogueCommands);
+    readingDates_ = std::make_unique<catalogue::ReadingDateCommands>(cat, [this] { UpdateViewState(); });
+    alarm_ = std::make_unique<AlarmClock>(*ui_.tim, hosts.alarm);
+    options_ = std::make_unique<OptionsCommands>(cat, menus_, hosts.options, *alarm_, services_.removeTraces);
+    exchange_ = std::make_unique<exchange::ExchangeCommands>(cat, hosts.exchange);
+    imports_ = std::make_unique<exchange::ImportCommands>(cat, hosts.exchange);
+    inpx_ = std::make_unique<exchange::inpx::InpxCommands>(cat, hosts.window);
+    files_ = std::make_unique<fileops::FileCommands>(cat, hosts.fileops);
+    readerCommands_ = std::make_unique<reader::ReaderCommands>(cat, hosts.reader);
     tray_ = std::make_unique<TrayMode>(*this, [this] { focusFrontView(); });
-    help_ = std::make_unique<HelpCommands>(static_cast<OptionsCommandsHost&>(host));
+    help_ = std::make_unique<HelpCommands>(hosts.window);
+    // What the hosts reach of the command objects made after them.
+    catalogue::CatalogueCommands& cards = *catalogueCommands_;
+    hosts.catalogue.setTopicCacheClear([&cards] { cards.clearTopicCache(); });
+    hosts.reader.setBookCardEditor([&cards] { cards.ShowBookCard(false); });
+    hosts.exchange.setBookAdder([&cards](const QString& path) { cards.ShowBookCard(true, path); });
+    OptionsCommands& options = *options_;
+    hosts.files.setPasswordSource([&options] { return options.archivePassword(); });
     // Word and HTML books through LibreOffice; the window is repainted while it works.
     reader::LibreOfficeSettings office;
     office.whileWaiting = [this] { repaint(); };
@@ -71,7 +86,8 @@ void TFormBook::bindCommands()
     CatalogueCommands& cat = *catalogueCommands_;
     bind({"mCatalog"}, cat, &CatalogueCommands::mCatalogClick);
     bind({"mSave"}, cat, &CatalogueCommands::mSaveClick);
-    bind({"mNew", "mpNew", "TlBtNew", "mEdit", "mpEdit", "mpEditBook", "TlBtEdit"}, cat, &CatalogueCommands::mNewClick);
+    bind({"mNew", "mpNew", "TlBtNew"}, cat, &CatalogueCommands::mNewClick);
+    bind({"mEdit", "mpEdit", "mpEditBook", "TlBtEdit"}, cat, &CatalogueCommands::mEditClick);
     bind({"mDelete", "mpDelete", "TlBtDel"}, cat, &CatalogueCommands::mDeleteClick);
     bind({"mpClone"}, cat, &CatalogueCommands::mpCloneClick);
     bind({"mpDef"}, cat, &CatalogueCommands::mpDefClick);
@@ -88,21 +104,28 @@ void TFormBook::bindCommands()
             [&sort](int column) { sort.DBGTitleClick(column); });
     bind({"mpSortGroup"}, sort, &catalogue::SortCommands::mpSortGroupClick);
     bind({"mFind", "mpFind"}, filter, &catalogue::FilterCommands::mpFindClick);
-    bind({"mFilter", "mpFilter", "mpFiltGroup"}, filter, &catalogue::FilterCommands::mpFilterClick);
+    bind({"mFilter"}, filter, &catalogue::FilterCommands::mFilterClick);
+    bind({"mpFilter"}, filter, &catalogue::FilterCommands::mpFilterClick);
+    bind({"mpFiltGroup"}, filter, &catalogue::FilterCommands::mpFiltGroupClick);
     bind({"mpTopic"}, viewCommands_->topics(), &catalogue::TopicCommands::mpTopicClick);
 
     // the group operations over the rows of the view
     using catalogue::GroupCommands;
-    bind({"mpGroupDelete", "mpGroupUnread", "mpSetOem", "mpSetAlter", "mpReplacePaths"}, *groupCommands_,
-         &GroupCommands::mpGroupDeleteClick);
-    bind({"mpReplace"}, *groupCommands_, &GroupCommands::mpReplaceClick);
-    bind({"mpUnread"}, *groupCommands_, &GroupCommands::mpUnreadClick);
+    GroupCommands& group = *groupCommands_;
+    bind({"mpGroupDelete"}, group, &GroupCommands::mpGroupDeleteClick);
+    bind({"mpGroupUnread"}, group, &GroupCommands::mpGroupUnreadClick);
+    bind({"mpSetOem"}, group, &GroupCommands::mpSetOemClick);
+    bind({"mpSetAlter"}, group, &GroupCommands::mpSetAlterClick);
+    bind({"mpReplacePaths"}, group, &GroupCommands::mpReplacePathsClick);
+    bind({"mpReplace"}, group, &GroupCommands::mpReplaceClick);
+    bind({"mpUnread"}, group, &GroupCommands::mpUnreadClick);
 
     // the reader
     ReaderCommands& book = *readerCommands_;
-    bind({"TlBtOpen", "mOpenbook", "mpOpen", "mpExternal"}, book, &ReaderCommands::mOpenbookClick);
-    bind({"TlBtClose", "TlBtFin", "mCloseBook", "mFinishbook", "mpCloseBook", "mpFinishBook"}, book,
-         &ReaderCommands::mCloseBookClick);
+    bind({"TlBtOpen", "mOpenbook", "mpOpen"}, book, &ReaderCommands::mOpenbookClick);
+    bind({"mpExternal"}, book, &ReaderCommands::mpExternalClick);
+    bind({"TlBtClose", "mCloseBook", "mpCloseBook"}, book, &ReaderCommands::mCloseBookClick);
+    bind({"TlBtFin", "mFinishbook", "mpFinishBook"}, book, &ReaderCommands::mFinishbookClick);
     bind({"m1Closebook", "mp1CloseBook"}, book, &ReaderCommands::m1ClosebookClick);
     bind({"mpGoToBook"}, book, &ReaderCommands::mpGoToBookClick);
     bind({"mPage", "mpPage"}, book, &ReaderCommands::mPageClick);
@@ -115,7 +138,9 @@ void TFormBook::bindCommands()
     bind({"TlBtColor", "mColor", "mpColor"}, reading, &ReadingCommands::mColorClick);
     bind({"mSaveas", "mpSaveAs"}, reading, &ReadingCommands::mSaveasClick);
     bind({"ButCopyClip"}, reading, &ReadingCommands::ButCopyClipClick);
-    bind({"mpCopyToName", "mpCopyToAuthor", "mpCopyToComment"}, reading, &ReadingCommands::mpCopyToNameClick);
+    bind({"mpCopyToName"}, reading, &ReadingCommands::mpCopyToNameClick);
+    bind({"mpCopyToAuthor"}, reading, &ReadingCommands::mpCopyToAuthorClick);
+    bind({"mpCopyToComment"}, reading, &ReadingCommands::mpCopyToCommentClick);
     connect(ui_.pme, &QMenu::aboutToShow, this,
             [this, &reading] { command(QStringLiteral("mpCopyToBook"))->setEnabled(reading.hasSelection()); });
     reader::bindPageControls(book.pages(), *ui_.cbPage,
@@ -124,10 +149,20 @@ void TFormBook::bindCommands()
 
     // the options
     OptionsCommands& options = *options_;
-    bind({"mCondition", "mPart", "mAlarm", "mDefFiles", "mDefTable"}, options, &OptionsCommands::mConditionClick);
-    bind({"mShowBar", "mShowStatus", "mProperties", "mConFile", "mTestFile", "mCase", "mConfirm", "mcFullScreen",
-          "mbFullScreen"},
-         options, &OptionsCommands::mCaseClick);
+    bind({"mCondition"}, options, &OptionsCommands::mConditionClick);
+    bind({"mPart"}, options, &OptionsCommands::mPartClick);
+    bind({"mAlarm"}, options, &OptionsCommands::mAlarmClick);
+    bind({"mDefFiles"}, options, &OptionsCommands::mDefFilesClick);
+    bind({"mDefTable"}, options, &OptionsCommands::mDefTableClick);
+    bind({"mShowBar"}, options, &OptionsCommands::mShowBarClick);
+    bind({"mShowStatus"}, options, &OptionsCommands::mShowStatusClick);
+    bind({"mProperties"}, options, &OptionsCommands::mPropertiesClick);
+    bind({"mConFile"}, options, &OptionsCommands::mConFileClick);
+    bind({"mTestFile"}, options, &OptionsCommands::mTestFileClick);
+    bind({"mCase"}, options, &OptionsCommands::mCaseClick);
+    bind({"mConfirm"}, options, &OptionsCommands::mConfirmClick);
+    bind({"mcFullScreen"}, options, &OptionsCommands::mcFullScreenClick);
+    bind({"mbFullScreen"}, options, &OptionsCommands::mbFullScreenClick);
     bind({"mX"}, options, &OptionsCommands::mXClick);
     bind({"mOut"}, options, &OptionsCommands::mOutClick);
     bind({"mRegistry"}, options, &OptionsCommands::mRegistryClick);
@@ -143,12 +178,15 @@ void TFormBook::bindCommands()
     bind({"mImportFolders"}, imports, &exchange::ImportCommands::mImportFoldersClick);
     bind({"mImportBon"}, imports, &exchange::ImportCommands::mImportBonClick);
     bind({"mImportBBS"}, imports, &exchange::ImportCommands::mImportBBSClick);
+    bind({"mImportInpx"}, *inpx_, &exchange::inpx::InpxCommands::mImportInpxClick);
     new exchange::FileDropTarget(ui_.dbg->viewport(), [&imports](const QStringList& paths) { imports.WMDropFiles(paths); });
 
     // the book files
     fileops::FileCommands& files = *files_;
     bind({"mpOpenFolder"}, files, &fileops::FileCommands::mpOpenFolderClick);
-    bind({"mpCopyFile", "mpRenameFile", "mpDeleteFile"}, files, &fileops::FileCommands::mpCopyFileClick);
+    bind({"mpCopyFile"}, files, &fileops::FileCommands::mpCopyFileClick);
+    bind({"mpRenameFile"}, files, &fileops::FileCommands::mpRenameFileClick);
+    bind({"mpDeleteFile"}, files, &fileops::FileCommands::mpDeleteFileClick);
     bind({"mpCopyFileGroup"}, files, &fileops::FileCommands::mpCopyFileGroupClick);
 
     // F11 reaches full screen from anywhere in the view in front, so that it can always be left.
@@ -169,26 +207,25 @@ void TFormBook::bindShortcuts()
 {
     auto shortcut = [this](QWidget* on, QKeyCombination keys, const std::function<void()>& command) {
         auto* s = new QShortcut(QKeySequence(keys), on, nullptr, nullptr, Qt::WidgetShortcut);
-        connect(s, &QShortcut::activated, this, command);
+        connect(s, &QShortcut::activated, this, [command] { util::runCommand(command); });
     };
     reader::ReaderCommands& book = *readerCommands_;
-    const int external = MenuSet::tag(command(QStringLiteral("mpExternal")));
     // Escape in the grid asks the window to close, as "Вы&ход" does.
     shortcut(ui_.dbg, QKeyCombination(Qt::Key_Escape), [this] { mExitClick(); });
     // The grid: Enter and a double click open the book, Ctrl+Enter with the external program. A
     // double click that follows a title click opens nothing.
     connect(ui_.dbg, &QAbstractItemView::doubleClicked, this, [this, &book] {
         if (!titleClickGuard_)
-            book.mOpenbookClick(0);
+            util::runCommand([&book] { book.mOpenbookClick(); });
     });
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
-        shortcut(ui_.dbg, QKeyCombination(key), [&book] { book.mOpenbookClick(0); });
-        shortcut(ui_.dbg, QKeyCombination(Qt::CTRL, key), [&book, external] { book.mOpenbookClick(external); });
+        shortcut(ui_.dbg, QKeyCombination(key), [&book] { book.mOpenbookClick(); });
+        shortcut(ui_.dbg, QKeyCombination(Qt::CTRL, key), [&book] { book.mpExternalClick(); });
     }
     // Escape in either view closes the book where it is.
     reader::ReadingViews& views = book.views();
     for (QWidget* view : {static_cast<QWidget*>(&views.fastView()), static_cast<QWidget*>(&views.richView())})
-        shortcut(view, QKeyCombination(Qt::Key_Escape), [&book] { book.mCloseBookClick(0); });
+        shortcut(view, QKeyCombination(Qt::Key_Escape), [&book] { book.mCloseBookClick(); });
 }
 
 } // namespace folianto::app

@@ -29,13 +29,11 @@ void TFormBook::UpdateViewState()
     if (!catalogue_->isOpen())
         setWindowTitle({});
     // Without an open book (or with it behind the catalogue) the catalogue view is in front.
-    try {
-        const bool reading = bookOpen() && !catalogueShown_;
-        menus_.action(QStringLiteral("mBook"))->setEnabled(reading);
-        if (!reading)
-            bringCatalogueToFront();
-    } catch (const std::exception&) {
-    }
+    // An unknown item name is a programming error: action() throws, and nothing hides it.
+    const bool reading = bookOpen() && !catalogueShown_;
+    menus_.action(QStringLiteral("mBook"))->setEnabled(reading);
+    if (!reading)
+        bringCatalogueToFront();
     const ViewStateInput in = viewStateInput();
     for (const ViewStateRule& rule : viewStateRules()) {
         const bool on = ruleHolds(rule.rule, in);

@@ -53,12 +53,11 @@ void TFormBook::buildMenus()
     menus_.action(QStringLiteral("mCloseBook"))->setEnabled(false);
 }
 
-QAction* TFormBook::addToolButton(QToolBar* bar, const QString& name, const QString& hint, int icon, int tag)
+QAction* TFormBook::addToolButton(QToolBar* bar, const QString& name, const QString& hint, int icon)
 {
     QAction* a = bar->addAction(style()->standardIcon(QStyle::StandardPixmap(icon)), hint);
     a->setObjectName(name);
     a->setToolTip(hint);
-    a->setProperty("tag", tag);
     ui_.toolActions.insert(name, a);
     return a;
 }
@@ -84,9 +83,9 @@ void TFormBook::buildCatalogueToolbar(QVBoxLayout* layout)
     ui_.tbLib = makeToolbar(ui_.panCatalog, "TbLib");
     addToolButton(ui_.tbLib, QStringLiteral("TlBtOpen"), QStringLiteral("Открыть книгу"), QStyle::SP_DialogOpenButton);
     addToolButton(ui_.tbLib, QStringLiteral("TlBtNew"), QStringLiteral("Добавить книгу в список..."),
-                  QStyle::SP_FileDialogNewFolder, 1);
+                  QStyle::SP_FileDialogNewFolder);
     addToolButton(ui_.tbLib, QStringLiteral("TlBtEdit"), QStringLiteral("Изменить свойства книги..."),
-                  QStyle::SP_FileDialogDetailedView, 2);
+                  QStyle::SP_FileDialogDetailedView);
     addToolButton(ui_.tbLib, QStringLiteral("TlBtDel"), QStringLiteral("Удалить книгу из списка..."),
                   QStyle::SP_TrashIcon);
 
@@ -167,9 +166,9 @@ void TFormBook::buildBookView()
     pageAction->setVisible(false);
     ui_.toolActions.insert(pageAction->objectName(), pageAction);
     addToolButton(ui_.tbBook, QStringLiteral("TlBtClose"), QStringLiteral("Закрыть книгу в данном месте"),
-                  QStyle::SP_MediaPause, 1);
+                  QStyle::SP_MediaPause);
     addToolButton(ui_.tbBook, QStringLiteral("TlBtFin"), QStringLiteral("Закрыть книгу в конце"),
-                  QStyle::SP_MediaStop, 2);
+                  QStyle::SP_MediaStop);
     addToolButton(ui_.tbBook, QStringLiteral("TlBtExitBook"), QStringLiteral("Закрыть программу"),
                   QStyle::SP_DialogCloseButton);
     layout->addWidget(ui_.tbBook);
@@ -212,6 +211,9 @@ void TFormBook::buildStatusBar()
         sb->addWidget(panel);
         ui_.sb.append(panel);
     }
+    ui_.sbMessage = new QLabel(sb);
+    ui_.sbMessage->setObjectName(QStringLiteral("SbMessage"));
+    sb->addWidget(ui_.sbMessage, 1);
     ui_.sb[0]->setText(QStringLiteral("В каталоге:"));
     ui_.sb[2]->setText(QStringLiteral("Открыта книга:"));
 }

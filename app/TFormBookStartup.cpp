@@ -2,7 +2,7 @@
 
 #include "app/TFormBook.h"
 #include "app/FullScreen.h"
-#include "app/TFormBookHosts.h"
+#include "app/hosts/WindowHosts.h"
 #include "app/options/OptionsCommands.h"
 #include "catalogue/Catalogue.h"
 #include "util/FileSystem.h"
@@ -47,9 +47,9 @@ bool TFormBook::FormCreate(const StartupArguments& args)
             services_.registerFileType();
         QString recent = settings_.recentCatalog;
         if (services_.loadSettings)
-            recent = services_.loadSettings(*hosts_);
+            recent = services_.loadSettings(hosts_->settings);
         else
-            hosts_->applySettings(settings_);
+            hosts_->settings.applySettings(settings_);
 
         if (settings_.haTimeout < 1)
             settings_.haTimeout = 300;
@@ -114,7 +114,7 @@ bool TFormBook::FormCloseQuery()
     }
     if (services_.saveSettings) {
         try {
-            services_.saveSettings(*hosts_);
+            services_.saveSettings(hosts_->settings);
         } catch (const std::exception& e) {
             util::interaction().showError(QString::fromUtf8(e.what()));
         }

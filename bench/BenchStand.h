@@ -10,14 +10,18 @@ namespace folianto::bench {
 
 struct QuietCatalogueHost : catalogue::CatalogueHost {
     void UpdateViewState() override {}
+    void repaintWindow() override {}
+    QWidget* dialogParent() override { return nullptr; }
+    void setProgressVisible(bool) override {}
+    void setProgress(int) override {}
+    void showStatusMessage(const QString&) override {}
+    bool bookOpen() const override { return false; }
     void closeOpenBook() override {}
     void resetFilterCommands() override {}
     void clearTopicCache() override {}
     void setCatalogueCaption(const QString&) override {}
     void setPositionText(const QString&) override {}
     void setInfoText(const QString&) override {}
-    void setProgressVisible(bool) override {}
-    void setProgress(int) override {}
     bool shuttingDown() const override { return false; }
     bool propertiesPanelActive() const override { return false; }
     bool fileCheckOn() const override { return false; }

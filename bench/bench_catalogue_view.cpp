@@ -31,17 +31,12 @@ namespace {
 constexpr int kRows = 100000;
 
 struct CatalogueWindow final : bench::QuietCatalogueHost, CatalogueViewHost {
-    void UpdateViewState() override {}
-    void repaintWindow() override {}
-    QWidget* dialogParent() override { return nullptr; }
-    void closeOpenBook() override {}
     QString rememberedSort() const override { return indName; }
     void setRememberedSort(const QString& name) override { indName = name; }
     QStringList sortFields() const override { return {}; }
     QStringList filterConditions() const override { return conditions; }
     bool titleClickGuard() const override { return false; }
     void armTitleClickGuard() override {}
-    bool bookOpen() const override { return false; }
 
     QStringList conditions;
 };
@@ -126,7 +121,12 @@ struct View {
     void click(QAction* a)
     {
         a->setChecked(!a->isChecked());
-        commands->filter().mpFilterClick(a);
+        if (a == mpFiltGroup)
+            commands->filter().mpFiltGroupClick();
+        else if (a == mFilter)
+            commands->filter().mFilterClick();
+        else
+            commands->filter().mpFilterClick();
     }
 };
 

@@ -80,6 +80,18 @@ void BM_DetectEncodingOf100MbUtf8(benchmark::State& state)
 }
 BENCHMARK(BM_DetectEncodingOf100MbUtf8)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
 
+// The worst case of the look past an ASCII head: no byte above 0x7F as far as it looks.
+void BM_DetectEncodingOf100MbAscii(benchmark::State& state)
+{
+    static const QString path = writeFile(QStringLiteral("ascii.txt"), QByteArray("Plain English words. ").repeated(100'000'000 / 21));
+    for (auto _ : state) {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        benchmark::DoNotOptimize(folianto::codepage::plainTextEncodingCode(file));
+    }
+}
+BENCHMARK(BM_DetectEncodingOf100MbAscii)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+
 // The views need an application; made on first use, offscreen.
 void ensureApplication()
 {

@@ -21,13 +21,10 @@ namespace {
 
 using namespace folianto;
 
-class Host : public fileops::FileCommandsHost {
+class Host : public bench::QuietCatalogueHost, public fileops::FileCommandsHost {
 public:
-    catalogue::Catalogue& catalogue() override { return cat; }
     reader::LocationSettings locationSettings() override { return {}; }
-    void repaintWindow() override {}
-    bench::QuietCatalogueHost host;
-    catalogue::Catalogue cat{host};
+    catalogue::Catalogue cat{*this};
 };
 
 void BM_GroupCopy1000Files(benchmark::State& state)
@@ -58,7 +55,7 @@ void BM_GroupCopy1000Files(benchmark::State& state)
     Host host;
     host.cat.OpenCatalogue(dir.filePath(QStringLiteral("books.bon")));
     host.cat.setRowEventsOn(true);
-    fileops::FileCommands commands(host);
+    fileops::FileCommands commands(host.cat, host);
     int round = 0;
     for (auto _ : state) {
         state.PauseTiming();

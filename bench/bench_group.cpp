@@ -6,6 +6,7 @@
 #include "catalogue/Catalogue.h"
 #include "catalogue/CatalogueCommandsHost.h"
 #include "catalogue/CatalogueRecord.h"
+#include "catalogue/FilterCommands.h"
 #include "catalogue/GroupCommands.h"
 #include "engines/table/DatasetModel.h"
 #include "util/Interaction.h"
@@ -26,13 +27,8 @@ constexpr int kRows = 100000;
 
 // The window: nothing to show, no book open.
 struct Window final : bench::QuietCatalogueHost, CatalogueCommandsHost {
-    void UpdateViewState() override {}
-    void repaintWindow() override {}
-    QWidget* dialogParent() override { return nullptr; }
-    void closeOpenBook() override {}
     QString defaultAuthor() const override { return {}; }
     QString defaultTopic() const override { return {}; }
-    bool bookOpen() const override { return false; }
     bool warnSimilarLink() const override { return false; }
     void setDefaultAuthor(const QString&) override {}
     void setDefaultTopic(const QString&) override {}
@@ -81,7 +77,7 @@ struct Group {
     Catalogue catalogue{window};
     QTableView grid;
     table::DatasetModel model{catalogue.Ds()};
-    GroupCommands commands{catalogue, grid, window};
+    GroupCommands commands{catalogue, [this] { return catalogue::selectedFieldOf(grid, catalogue.Ds()); }, window};
     bench::FixedAnswers yes;
     QString work = folder().filePath(QStringLiteral("work.bon"));
 
@@ -122,7 +118,7 @@ void BM_RemoveReadingTracesOfAll(benchmark::State& state)
         state.PauseTiming();
         g.reopen();
         state.ResumeTiming();
-        g.commands.mpGroupDeleteClick(2);
+        g.commands.mpGroupUnreadClick();
     }
 }
 
@@ -148,7 +144,7 @@ void BM_FilteredDeletionOfHalf(benchmark::State& state)
         g.catalogue.Ds().setFiltered(true);
         g.catalogue.Ds().first();
         state.ResumeTiming();
-        g.commands.mpGroupDeleteClick(1);
+        g.commands.mpGroupDeleteClick();
     }
 }
 

@@ -247,6 +247,12 @@ void BookCard::takeFb2Description(const QString& file)
     const QString series = description->seriesComment();
     if (!series.isEmpty() && page_.DBMComment->toPlainText().isEmpty())
         page_.DBMComment->setPlainText(series);
+    // The entry described, in the row for the entry list filled later and in the list shown now.
+    if (description->archiveEntry >= 0) {
+        ds_.setValue(field::Arc, description->archiveEntry);
+        if (description->archiveEntry < page_.CbArc->count())
+            page_.CbArc->setCurrentIndex(description->archiveEntry);
+    }
 }
 
 void BookCard::ButZipClick()

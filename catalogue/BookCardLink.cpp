@@ -4,6 +4,7 @@
 #include "engines/table/Dataset.h"
 #include "util/Interaction.h"
 #include "util/Paths.h"
+#include "util/LogCategories.h"
 
 namespace folianto::catalogue {
 
@@ -44,8 +45,9 @@ QString ChooseBookFile(table::Dataset& ds, const QString& givenFile, bool warnSi
     if (!ds.isEditing()) {
         try {
             ds.gotoCursorOf(*similar);
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
             // The match may be hidden by the catalogue's filter: ask all the same.
+            qCInfo(util::lcCatalogue) << "similar link not shown:" << e.what();
         }
     }
     if (!util::interaction().confirm(similarLinkQuestion(similar->asString(field::BookName))))

@@ -4,12 +4,13 @@
 #include "catalogue/CatalogueCommandsHost.h"
 #include "catalogue/CatalogueRecord.h"
 #include "util/Interaction.h"
+#include "util/CommandHost.h"
 
 namespace folianto::catalogue {
 
 QString deleteRowQuestion() { return QStringLiteral("Удалить книгу из списка ?"); }
 
-void DeleteCurrentRow(Catalogue& catalogue)
+void DeleteCurrentRow(Catalogue& catalogue, util::CommandHost& window)
 {
     table::Dataset& ds = catalogue.Ds();
     catalogue.finishPendingEdit();
@@ -17,19 +18,18 @@ void DeleteCurrentRow(Catalogue& catalogue)
         return;
     if (!util::interaction().confirm(deleteRowQuestion()))
         return;
-    RemoveCurrentRow(catalogue);
+    RemoveCurrentRow(catalogue, window);
 }
 
-void RemoveCurrentRow(Catalogue& catalogue)
+void RemoveCurrentRow(Catalogue& catalogue, util::CommandHost& window)
 {
     table::Dataset& ds = catalogue.Ds();
-    CatalogueHost& host = catalogue.host();
     const table::Bookmark row = ds.bookmark();
-    host.closeOpenBook(); // whichever row goes
+    window.closeOpenBook(); // whichever row goes
     ds.gotoBookmark(row); // the close may have moved the cursor
     const int n = ds.recNo();
     ds.remove();
-    host.UpdateViewState();
+    window.UpdateViewState();
     if (n - 1 > 1)
         ds.setRecNo(n - 1);
     else

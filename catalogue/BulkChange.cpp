@@ -2,17 +2,19 @@
 
 #include "catalogue/Catalogue.h"
 #include "catalogue/WaitCursor.h"
+#include "util/CommandHost.h"
+#include "util/LogCategories.h"
 
 namespace folianto::catalogue {
 
-BulkChange::BulkChange(Catalogue& catalogue)
-    : catalogue_(catalogue), host_(catalogue.host()), wait_(std::make_unique<WaitCursor>()),
+BulkChange::BulkChange(Catalogue& catalogue, util::CommandHost& window)
+    : catalogue_(catalogue), window_(window), wait_(std::make_unique<WaitCursor>()),
       previousRowEvents_(catalogue.rowEventsOn())
 {
     catalogue_.setRowEventsOn(false);
     catalogue_.Ds().disableControls();
-    host_.setProgress(0);
-    host_.setProgressVisible(true);
+    window_.setProgress(0);
+    window_.setProgressVisible(true);
 }
 
 BulkChange::~BulkChange()
@@ -21,16 +23,17 @@ BulkChange::~BulkChange()
         catalogue_.finishPendingEdit();
         try {
             catalogue_.WriteCatalogueFile();
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
             // The error that ended the operation early is the one the user is told about.
+            qCInfo(util::lcCatalogue) << "bulk change: write after an early end failed:" << e.what();
         }
     }
     catalogue_.setRowEventsOn(previousRowEvents_);
     catalogue_.Ds().enableControls();
-    host_.setProgressVisible(false);
-    host_.setProgress(0);
+    window_.setProgressVisible(false);
+    window_.setProgress(0);
     wait_.reset();
-    host_.UpdateViewState();
+    window_.UpdateViewState();
     catalogue_.ShowRowPosition();
 }
 
@@ -65,7 +68,7 @@ bool BulkChange::postRow(table::Dataset& ds)
 
 void BulkChange::setProgress(int percent)
 {
-    host_.setProgress(percent);
+    window_.setProgress(percent);
 }
 
 void BulkChange::finish()

@@ -1,11 +1,11 @@
 #pragma once
 // One bulk change of the open catalogue (imports, group operations, group file copies), for
 // the lifetime of this object: per-row writing off (`RowEventsOn` cleared), the data-aware
-// controls suspended, the hourglass and the progress bar shown. Rows are posted one by one
-// with postRow(); finish() writes the file once. On every way out the previous state comes
+// controls suspended, the hourglass and the window's progress bar shown. Rows are posted one by
+// one with postRow(); finish() writes the file once. On every way out the previous state comes
 // back and the window refreshes its view state and position display.
 //
-//   BulkChange bulk(catalogue);
+//   BulkChange bulk(catalogue, window);
 //   for (...) { ds.edit(); ...; bulk.postRow(); bulk.setProgress(percent); }
 //   bulk.finish();
 
@@ -15,10 +15,13 @@ namespace folianto::table {
 class Dataset;
 }
 
+namespace folianto::util {
+class CommandHost;
+}
+
 namespace folianto::catalogue {
 
 class Catalogue;
-class CatalogueHost;
 class WaitCursor;
 
 // Posts the row being edited or inserted; a row that fails to post is cancelled. True when it
@@ -27,7 +30,8 @@ bool postOrCancel(table::Dataset& ds);
 
 class BulkChange {
 public:
-    explicit BulkChange(Catalogue& catalogue);
+    // `window` shows the progress and refreshes its view state at the end.
+    BulkChange(Catalogue& catalogue, util::CommandHost& window);
     ~BulkChange();
     BulkChange(const BulkChange&) = delete;
     BulkChange& operator=(const BulkChange&) = delete;
@@ -48,7 +52,7 @@ public:
 
 private:
     Catalogue& catalogue_;
-    CatalogueHost& host_;
+    util::CommandHost& window_;
     std::unique_ptr<WaitCursor> wait_;
     bool previousRowEvents_;
     bool finished_ = false;

@@ -5,6 +5,7 @@
 #include "catalogue/WaitCursor.h"
 #include "util/FileSystem.h"
 #include "util/Interaction.h"
+#include "util/LogCategories.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,7 +61,6 @@ Catalogue::~Catalogue()
     // The window closes the catalogue in its close sequence; a table still open here (a test,
     // an aborted start) is dropped without writing and without calling back.
     ds_.events() = {};
-    ds_.setFileName({});
 }
 
 QString Catalogue::accessErrorText() { return QStringLiteral("Ошибка обращения к каталогу!"); }
@@ -116,7 +116,9 @@ bool Catalogue::SwitchCatalogue(const QString& path)
     const bool closeFailed = isOpen() && !closeCurrent();
     try {
         ds_.setFiltered(false);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // The next catalogue opens unfiltered whatever this one's filter did.
+        qCInfo(util::lcCatalogue) << "switching: filter not dropped:" << e.what();
     }
     if (closeFailed)
         return false;
@@ -145,6 +147,8 @@ bool Catalogue::closeCurrent()
             marked = true;
         }
         rowEventsOn_ = true;
+        // Written first: a failed write throws and leaves the catalogue open.
+        WriteCatalogueFile();
         ds_.close();
     } catch (const TableError& e) {
         lastCloseError_ = e.message();
@@ -162,7 +166,10 @@ bool Catalogue::closeCurrent()
             ds_.edit();
             ds_.setNull(field::Cur);
             ds_.post();
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            // The failed close is what the user is told; a mark left behind is cleared when
+            // the catalogue is next opened.
+            qCInfo(util::lcCatalogue) << "close failed and the row mark stays:" << e.what();
         }
     }
     rowEventsOn_ = true;
@@ -179,12 +186,9 @@ void Catalogue::openTable(const QString& path)
         loadTable(path);
     } catch (const std::exception&) {
         util::interaction().message(accessErrorText(), util::MessageKind::Error);
-        // The file name goes first, so that closing never writes over the file that failed.
+        ds_.close();
+        // A catalogue that failed to open is not remembered as the recent one.
         ds_.setFileName({});
-        try {
-            ds_.close();
-        } catch (const std::exception&) {
-        }
         rowEventsOn_ = true;
         ds_.enableControls();
         resumed = true;
@@ -194,7 +198,9 @@ void Catalogue::openTable(const QString& path)
         clearLeftoverMarks();
         try {
             applyRememberedSort(ds_, host_.rememberedSort());
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            // A remembered sort that this file cannot take leaves the file's order.
+            qCInfo(util::lcCatalogue) << "remembered sort not applied:" << e.what();
         }
         restoreCursorToLastCurrent();
     }
@@ -238,7 +244,9 @@ void Catalogue::clearLeftoverMarks()
         }
         while (clearMark(mark::Returning)) {
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // The catalogue opens all the same; the marks left are tried again at the next opening.
+        qCInfo(util::lcCatalogue) << "leftover marks not cleared:" << e.what();
     }
 }
 
@@ -253,7 +261,9 @@ void Catalogue::restoreCursorToLastCurrent()
         }
         if (firstMarked.isValid())
             ds_.gotoBookmark(firstMarked);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // The cursor stays on the first row when the last current one cannot be found.
+        qCInfo(util::lcCatalogue) << "last current row not restored:" << e.what();
     }
 }
 
@@ -373,15 +383,31 @@ void Catalogue::recomputeFileCheck()
     try {
         ds_.edit();
         ds_.cancel();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // The check keeps its previous value until the row is read again.
+        qCInfo(util::lcCatalogue) << "file check not recomputed:" << e.what();
     }
+}
+
+void Catalogue::topicsChanged()
+{
+    host_.clearTopicCache();
+}
+
+void Catalogue::dropFilter()
+{
+    ds_.setFiltered(false);
+    ds_.setFilterText({});
+    host_.resetFilterCommands();
 }
 
 void Catalogue::setCaseSensitive(bool on)
 {
     try {
         ds_.setCaseInsensitive(!on);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // The rule is the menu item's check; the table takes it at its next filter.
+        qCInfo(util::lcCatalogue) << "case rule not applied:" << e.what();
     }
 }
 

@@ -22,8 +22,6 @@ public:
 
     table::Dataset& Ds() { return ds_; }
     const table::Dataset& Ds() const { return ds_; }
-    // The window it is shown in (what a bulk change and the row commands report to).
-    CatalogueHost& host() const { return host_; }
     bool isOpen() const { return ds_.isActive(); }
     // The table's file name; it stays after a close (the recent catalogue) and is empty after a
     // failed open.
@@ -62,6 +60,10 @@ public:
     // Begins and cancels an edit of the current row so that its `_TestFile` is computed afresh
     // (only while the check is on and the table is open, browsing and not empty).
     void recomputeFileCheck();
+    // The rows' topics changed (an import, a group change): the topic cache is stale.
+    void topicsChanged();
+    // The filter off and empty, and the filter commands back to "&Фильтр", unchecked.
+    void dropFilter();
     // The catalogue filter's case rule ("&Чувствительность к регистру (поиск и фильтр)").
     void setCaseSensitive(bool on);
 

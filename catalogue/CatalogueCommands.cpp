@@ -33,7 +33,7 @@ void CatalogueCommands::mCatalogClick()
 
 void CatalogueCommands::mSaveClick()
 {
-    util::runCommand([this] { catalogue_.mSaveClick(); });
+    catalogue_.mSaveClick();
 }
 
 void CatalogueCommands::LabInfoClick()
@@ -123,14 +123,19 @@ bool CatalogueCommands::ShowBookCard(bool newRow, const QString& givenFile)
     return posted;
 }
 
-void CatalogueCommands::mNewClick(int tag)
+void CatalogueCommands::mNewClick()
 {
-    ShowBookCard(tag == 1);
+    ShowBookCard(true);
+}
+
+void CatalogueCommands::mEditClick()
+{
+    ShowBookCard(false);
 }
 
 void CatalogueCommands::mDeleteClick()
 {
-    util::runCommand([this] { DeleteCurrentRow(catalogue_); });
+    util::runCommand([this] { DeleteCurrentRow(catalogue_, host_); });
     host_.UpdateViewState();
 }
 

@@ -33,7 +33,8 @@ public:
     // The book card for a new row (`newRow`) or for editing the current one; `givenFile`: a
     // file to link without the file dialog (a dropped file). True when a row was posted.
     bool ShowBookCard(bool newRow, const QString& givenFile = {});
-    void mNewClick(int tag); // tag 1 adds, tag 2 edits
+    void mNewClick();  // "&Добавить книгу в список..."
+    void mEditClick(); // "&Изменить свойства книги..."
     void mDeleteClick();
     void mpCloneClick();
     void mpDefClick();

@@ -1,6 +1,5 @@
 #pragma once
-// What the catalogue's commands need of the window beyond every command's needs: the open
-// book (a new card closes it), the link check, the default author and topic, the info label,
+// What the catalogue's commands need of the window beyond every command's needs: the link check, the default author and topic, the info label,
 // the book file search (which the reader owns), packing a file into a zip archive and reading
 // a FictionBook's description, zipped or not.
 
@@ -21,11 +20,8 @@ namespace folianto::catalogue {
 
 struct CardFileEntries;
 
-class CatalogueCommandsHost : public util::CommandHost {
+class CatalogueCommandsHost : public virtual util::CommandHost {
 public:
-    virtual bool bookOpen() const = 0;
-    // Closes an open book in place, writing its progress into its row.
-    virtual void closeOpenBook() = 0;
     virtual bool warnSimilarLink() const = 0; // "Предупреждать о &наличии подобной ссылки"
     virtual QString defaultAuthor() const = 0; // `FDef_Author`
     virtual QString defaultTopic() const = 0; // `FDef_Topic`

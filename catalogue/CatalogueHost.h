@@ -1,20 +1,18 @@
 #pragma once
-// What the open catalogue needs from the window that shows it: the view-state refresh, the
-// reader's close, the controls it writes (caption, position display, info label, progress bar)
-// and the settings and checks it reads. The main window implements it; tests may too.
+// What the open catalogue needs from the window that shows it, beyond what every command needs
+// (view-state refresh, the open book): the controls it writes (caption, position display, info
+// label), the topic cache and filter items it resets, and the settings and checks it reads.
+// The window implements it; tests may too.
+
+#include "util/CommandHost.h"
 
 #include <QString>
 
 namespace folianto::catalogue {
 
-class CatalogueHost {
+class CatalogueHost : public virtual util::CommandHost {
 public:
-    virtual ~CatalogueHost() = default;
-
     // --- reactions ------------------------------------------------------------------------
-    virtual void UpdateViewState() = 0;
-    // Closes an open book in place (not at its end), writing its progress into its row.
-    virtual void closeOpenBook() = 0;
     // The filter commands back to "&Фильтр", unchecked.
     virtual void resetFilterCommands() = 0;
     // Empties the topic cache and marks it stale.
@@ -24,8 +22,6 @@ public:
     virtual void setCatalogueCaption(const QString& text) = 0;
     virtual void setPositionText(const QString& text) = 0; // status panel 1
     virtual void setInfoText(const QString& text) = 0;     // `LabInfo`
-    virtual void setProgressVisible(bool visible) = 0;     // `Pb`
-    virtual void setProgress(int percent) = 0;
 
     // --- state and settings read ----------------------------------------------------------
     virtual bool shuttingDown() const = 0;

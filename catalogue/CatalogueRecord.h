@@ -2,6 +2,7 @@
 // The catalogue record: its fields in their order, types and widths, their column titles and
 // display widths, and the codes and marks the program keeps in them.
 
+#include "engines/codepage/EncodingCode.h"
 #include "engines/table/FieldDef.h"
 
 #include <QList>
@@ -29,13 +30,8 @@ inline const QString Alter = QStringLiteral("_Alter");
 inline const QString TestFile = QStringLiteral("_TestFile"); // calculated boolean
 } // namespace field
 
-// Codes of `_Oem`: how a text book is decoded ("" = detect).
-namespace oem {
-inline const QString Dos = QStringLiteral("Y");
-inline const QString Koi = QStringLiteral("K");
-inline const QString Win = QStringLiteral("N");
-inline const QString Unicode = QStringLiteral("U"); // UTF-8, or UTF-16 when the file has its mark
-} // namespace oem
+// Codes of `_Oem`: how a text book is decoded ("" = detect); the encoding detector names them.
+namespace oem = codepage::encoding;
 
 // Codes of `_Alter`: how a book is opened ("" = normally).
 namespace alter {

@@ -1,7 +1,7 @@
 #pragma once
 // What the catalogue view's commands (sort, find, filter, topics) need of the window beyond
 // every command's needs: the remembered sort and the two condition lists, the title-click
-// guard, and the open book that a filter closes first.
+// guard.
 
 #include "util/CommandHost.h"
 
@@ -9,7 +9,7 @@
 
 namespace folianto::catalogue {
 
-class CatalogueViewHost : public util::CommandHost {
+class CatalogueViewHost : public virtual util::CommandHost {
 public:
     virtual QString rememberedSort() const = 0; // `Ind_Name`
     virtual void setRememberedSort(const QString& indName) = 0;
@@ -18,9 +18,6 @@ public:
     // `TitleClickGuard`: set by a title click, cleared 500 ms later by `Timer1`.
     virtual bool titleClickGuard() const = 0;
     virtual void armTitleClickGuard() = 0;
-    virtual bool bookOpen() const = 0;
-    // Closes an open book in place, writing its progress into its row.
-    virtual void closeOpenBook() = 0;
 };
 
 } // namespace folianto::catalogue

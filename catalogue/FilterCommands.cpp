@@ -7,6 +7,7 @@
 #include "catalogue/WaitCursor.h"
 #include "engines/table/ValueConvert.h"
 #include "util/Interaction.h"
+#include "util/LogCategories.h"
 
 #include <QAction>
 #include <QTableView>
@@ -19,7 +20,10 @@ void returnTo(table::Dataset& ds, const table::Bookmark& row)
         return;
     try {
         ds.gotoBookmark(row);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // The row may have left the view (filtered out, deleted): the cursor stays where the
+        // view put it.
+        qCInfo(util::lcCatalogue) << "row not returned to:" << e.what();
     }
 }
 
@@ -107,10 +111,14 @@ void FilterCommands::showOneValueFilter(bool on, const QString& caption)
     }
 }
 
-void FilterCommands::mpFilterClick(QAction* item)
+void FilterCommands::mpFilterClick() { switchFilter(items_.mpFilter, false); }
+void FilterCommands::mFilterClick() { switchFilter(items_.mFilter, false); }
+void FilterCommands::mpFiltGroupClick() { switchFilter(items_.mpFiltGroup, true); }
+
+void FilterCommands::switchFilter(QAction& clicked, bool group)
 {
+    QAction* item = &clicked;
     table::Dataset& ds = catalogue_.Ds();
-    const bool group = item->property("tag").toInt() == 1;
     // The item clicked has its new check already; the others are as they were.
     bool oneOn = group ? items_.mpFilter.isChecked() : !item->isChecked();
     bool groupOn = group ? !item->isChecked() : items_.mpFiltGroup.isChecked();
@@ -149,7 +157,9 @@ void FilterCommands::mpFilterClick(QAction* item)
             oneOn = groupOn = false;
             try {
                 setFilter(ds, {}, false);
-            } catch (const std::exception&) {
+            } catch (const std::exception& e) {
+                // The bad filter's message below is the one the user sees.
+                qCInfo(util::lcCatalogue) << "filter not dropped after a bad one:" << e.what();
             }
             util::interaction().message(badFilterMessage(), util::MessageKind::Warning);
         }

@@ -21,7 +21,7 @@ class Catalogue;
 class CatalogueViewHost;
 
 // The items that show the filter: the grid popup's "&Фильтр", the one under
-// "Рас&ширенные операции" (tag 1) and the main menu's, which mirrors the popup's.
+// "Рас&ширенные операции" and the main menu's, which mirrors the popup's.
 struct FilterItems {
     QAction& mpFilter;
     QAction& mpFiltGroup;
@@ -35,9 +35,12 @@ public:
     // "&Поиск...": the first row, in the active order among the rows that pass the filter,
     // whose value in the selected column begins with the typed pattern.
     void mpFindClick();
-    // One of the three filter items, whose check Qt has already inverted: tag 1 switches the
-    // composed filter, the others the filter by the current cell.
-    void mpFilterClick(QAction* item);
+    // The filter items, whose check Qt has already inverted: the grid popup's "&Фильтр" and the
+    // main menu's switch the filter by the current cell, the one under "Рас&ширенные операции"
+    // the composed filter.
+    void mpFilterClick();
+    void mFilterClick();
+    void mpFiltGroupClick();
     // The topic window's filter: on (`down`) by the topic, or off again (back to the row that
     // was current).
     void applyTopicFilter(const QString& topic, bool down);
@@ -50,6 +53,7 @@ public:
     static QString emptyShown();       // "пусто"
 
 private:
+    void switchFilter(QAction& clicked, bool group);
     QString selectedField() const;
     void showOneValueFilter(bool on, const QString& caption);
 

@@ -10,6 +10,7 @@
 #include "catalogue/PathRewrite.h"
 #include "util/Interaction.h"
 #include "util/PageDialog.h"
+#include "util/LogCategories.h"
 
 #include <QTableView>
 #include <vector>
@@ -79,7 +80,9 @@ void deleteEach(const std::vector<table::Bookmark>& rows, table::Dataset& cursor
         try {
             cursor.gotoBookmark(rows[i]);
             cursor.remove();
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            // A row that cannot be deleted stays, and the walk goes on with the next one.
+            qCInfo(util::lcCatalogue) << "group delete: row kept:" << e.what();
         }
         progress.done(i + 1);
     }
@@ -119,41 +122,41 @@ QString GroupCommands::replaceCaption(const QString& old) { return QStringLitera
 QString GroupCommands::replacePrompt() { return QStringLiteral("во всех строках данного поля на новое значение:"); }
 QString GroupCommands::unreadQuestion() { return QStringLiteral("Удалить отметки о чтении (позицию, процент, даты) ?"); }
 
-GroupCommands::GroupCommands(Catalogue& catalogue, QTableView& grid, CatalogueCommandsHost& host)
-    : catalogue_(catalogue), grid_(grid), host_(host)
+GroupCommands::GroupCommands(Catalogue& catalogue, std::function<QString()> selectedField,
+                             CatalogueCommandsHost& host)
+    : catalogue_(catalogue), selectedField_(std::move(selectedField)), host_(host)
 {
 }
 
-void GroupCommands::switchFilterOff()
-{
-    table::Dataset& ds = catalogue_.Ds();
-    ds.setFiltered(false);
-    ds.setFilterText({});
-    catalogue_.host().resetFilterCommands();
-}
+void GroupCommands::mpGroupDeleteClick() { groupOperation(GroupOp::DeleteRows); }
+void GroupCommands::mpGroupUnreadClick() { groupOperation(GroupOp::ClearReading); }
+void GroupCommands::mpSetOemClick() { groupOperation(GroupOp::SetOem); }
+void GroupCommands::mpSetAlterClick() { groupOperation(GroupOp::SetAlter); }
+void GroupCommands::mpReplacePathsClick() { groupOperation(GroupOp::ReplacePaths); }
 
-void GroupCommands::mpGroupDeleteClick(int tag)
+void GroupCommands::groupOperation(GroupOp op)
 {
-    util::runCommand([this, tag] {
-        if (!catalogue_.finishEditOnRow() || tag < 1 || tag > 5)
+    util::runCommand([this, op] {
+        if (!catalogue_.finishEditOnRow())
             return;
         table::Dataset& ds = catalogue_.Ds();
         host_.repaintWindow();
-        if (tag == 1 && !ds.filtered()) {
+        const bool deleting = op == GroupOp::DeleteRows;
+        if (deleting && !ds.filtered()) {
             deleteAll();
             return;
         }
         const int rows = ds.recordCount();
         PathRewrite paths;
-        if (tag == 5) {
+        if (op == GroupOp::ReplacePaths) {
             if (!askPathRewrite(linkFolder(ds.asString(field::FileName)), paths))
                 return;
-        } else if (!util::interaction().confirm(tag == 1 ? deleteRowsQuestion(rows) : changeRowsQuestion(rows))) {
+        } else if (!util::interaction().confirm(deleting ? deleteRowsQuestion(rows) : changeRowsQuestion(rows))) {
             return;
         }
-        if (tag == 1 && host_.bookOpen())
+        if (deleting && host_.bookOpen())
             host_.closeOpenBook();
-        changeView(tag, tag == 5 ? &paths : nullptr);
+        changeView(op, op == GroupOp::ReplacePaths ? &paths : nullptr);
     });
     host_.UpdateViewState();
 }
@@ -184,32 +187,31 @@ bool GroupCommands::askPathRewrite(const QString& folder, PathRewrite& out)
     return util::interaction().confirm(changeLinksQuestion(catalogue_.Ds().recordCount()));
 }
 
-void GroupCommands::changeView(int tag, const PathRewrite* paths)
+void GroupCommands::changeView(GroupOp op, const PathRewrite* paths)
 {
     table::Dataset& ds = catalogue_.Ds();
-    const int oem = ds.fieldIndex(field::Oem);
-    const int alter = ds.fieldIndex(field::Alter);
     const int link = ds.fieldIndex(field::FileName);
-    const QVariant value = ds.value(tag == 3 ? oem : alter);
+    const int copied = ds.fieldIndex(op == GroupOp::SetOem ? field::Oem : field::Alter);
+    const QVariant value = ds.value(copied);
     const std::vector<table::Bookmark> rows = viewRows(ds);
     const std::unique_ptr<table::Dataset> cursor = ds.clone();
 
-    BulkChange bulk(catalogue_);
+    BulkChange bulk(catalogue_, host_);
     {
         ReturnToRow back(ds);
-        switch (tag) {
-        case 1:
+        switch (op) {
+        case GroupOp::DeleteRows:
             deleteEach(rows, *cursor, bulk);
-            switchFilterOff();
+            catalogue_.dropFilter();
             break;
-        case 2:
+        case GroupOp::ClearReading:
             changeEach(rows, *cursor, bulk, [](table::Dataset& row) { clearReadingTraces(row); });
             break;
-        case 3:
-        case 4:
-            changeEach(rows, *cursor, bulk, [&](table::Dataset& row) { row.setValue(tag == 3 ? oem : alter, value); });
+        case GroupOp::SetOem:
+        case GroupOp::SetAlter:
+            changeEach(rows, *cursor, bulk, [&](table::Dataset& row) { row.setValue(copied, value); });
             break;
-        default:
+        case GroupOp::ReplacePaths:
             changeEach(rows, *cursor, bulk, [&](table::Dataset& row) {
                 row.setValue(link, rewriteLink(*paths, row.value(link).toString()));
             });
@@ -225,7 +227,7 @@ void GroupCommands::mpReplaceClick()
         if (!catalogue_.finishEditOnRow())
             return;
         table::Dataset& ds = catalogue_.Ds();
-        const QString name = selectedFieldOf(grid_, ds);
+        const QString name = selectedField_();
         const int f = ds.fieldIndex(name);
         if (!isTextField(ds.fieldDef(f).type)) {
             util::interaction().message(textFieldsOnly());
@@ -251,17 +253,18 @@ void GroupCommands::mpReplaceClick()
         const std::unique_ptr<table::Dataset> cursor = ds.clone();
         const QVariant value = typed->isEmpty() ? QVariant() : QVariant(*typed);
 
-        BulkChange bulk(catalogue_);
+        BulkChange bulk(catalogue_, host_);
         {
             ReturnToRow back(ds);
             try {
                 changeEach(rows, *cursor, bulk, [&](table::Dataset& row) { row.setValue(f, value); });
-            } catch (const std::exception&) {
+            } catch (const std::exception& e) {
                 // The walk stops at an error other than a failed post; what changed is written.
+                qCInfo(util::lcCatalogue) << "replace stopped early:" << e.what();
             }
             // The filter kept only the rows that changed: it goes off.
             if (ds.filtered() && ds.recordCount() == 0)
-                switchFilterOff();
+                catalogue_.dropFilter();
         }
         bulk.finish();
     });

@@ -6,8 +6,7 @@
 // bulk change with a single write at the end.
 
 #include <QString>
-
-class QTableView;
+#include <functional>
 
 namespace folianto::table {
 class Dataset;
@@ -21,11 +20,20 @@ struct PathRewrite;
 
 class GroupCommands {
 public:
-    GroupCommands(Catalogue& catalogue, QTableView& grid, CatalogueCommandsHost& host);
+    // `selectedField`: the field of the grid's selected column (what "За&менить значение
+    // поля..." replaces).
+    GroupCommands(Catalogue& catalogue, std::function<QString()> selectedField, CatalogueCommandsHost& host);
 
-    // Tag 1 deletes the rows, 2 removes their reading traces, 3 gives them the current row's
-    // `_Oem`, 4 its `_Alter`, 5 rewrites the folders of their links (the page `ShFile`).
-    void mpGroupDeleteClick(int tag);
+    // "&Удалить записи...": deletes the rows.
+    void mpGroupDeleteClick();
+    // "Убрать &следы чтения...": removes their reading traces.
+    void mpGroupUnreadClick();
+    // "&Кодировку...": gives them the current row's `_Oem`.
+    void mpSetOemClick();
+    // "&Внеш. и Word - флаги...": gives them the current row's `_Alter`.
+    void mpSetAlterClick();
+    // "&Заменить (удалить) пути к файлам...": rewrites the folders of their links (the page `ShFile`).
+    void mpReplacePathsClick();
     // "За&менить значение поля...": the selected text column's value of the current cell,
     // replaced in every row of the view that holds exactly that value.
     void mpReplaceClick();
@@ -42,13 +50,14 @@ public:
     static QString unreadQuestion();
 
 private:
+    enum class GroupOp { DeleteRows, ClearReading, SetOem, SetAlter, ReplacePaths };
+    void groupOperation(GroupOp op);
     void deleteAll();
-    void changeView(int tag, const PathRewrite* paths);
+    void changeView(GroupOp op, const PathRewrite* paths);
     bool askPathRewrite(const QString& folder, PathRewrite& out);
-    void switchFilterOff();
 
     Catalogue& catalogue_;
-    QTableView& grid_;
+    std::function<QString()> selectedField_;
     CatalogueCommandsHost& host_;
 };
 

@@ -4,10 +4,14 @@
 #include "catalogue/CatalogueRecord.h"
 #include "catalogue/TFormDate.h"
 #include "util/Clock.h"
+#include "util/LogCategories.h"
 
 namespace folianto::catalogue {
 
-ReadingDateCommands::ReadingDateCommands(Catalogue& catalogue) : catalogue_(catalogue) {}
+ReadingDateCommands::ReadingDateCommands(Catalogue& catalogue, std::function<void()> updateViewState)
+    : catalogue_(catalogue), updateViewState_(std::move(updateViewState))
+{
+}
 
 void ReadingDateCommands::ButFirstClick(int tag)
 {
@@ -27,10 +31,12 @@ void ReadingDateCommands::ButFirstClick(int tag)
                 ds.edit();
         }
         ds.setValue(name, picked.kind == PickedDate::Kind::Date ? QVariant(picked.date) : QVariant());
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // The row stays as it was; the picker has nothing to report.
+        qCInfo(util::lcCatalogue) << "reading date not set:" << e.what();
     }
-    catalogue_.host().UpdateViewState();
+    if (updateViewState_)
+        updateViewState_();
 }
 
 } // namespace folianto::catalogue

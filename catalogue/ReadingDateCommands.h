@@ -2,13 +2,16 @@
 // The dates of first and last reading, changed only through the date picker: the buttons
 // beside them in the properties panel, a click on their read-only edits and Enter in them.
 
+#include <functional>
+
 namespace folianto::catalogue {
 
 class Catalogue;
 
 class ReadingDateCommands {
 public:
-    explicit ReadingDateCommands(Catalogue& catalogue);
+    // `updateViewState` runs after every pick (the window's UpdateViewState).
+    ReadingDateCommands(Catalogue& catalogue, std::function<void()> updateViewState);
 
     // Tag 1 `_First`, tag 2 `_Last`. The picker starts at the row's date (today for an empty
     // one, then without the delete button); the date chosen, or the empty date, is set in the
@@ -18,6 +21,7 @@ public:
 
 private:
     Catalogue& catalogue_;
+    std::function<void()> updateViewState_;
 };
 
 } // namespace folianto::catalogue

@@ -5,6 +5,7 @@
 #include "catalogue/CatalogueViewHost.h"
 #include "catalogue/RememberedSort.h"
 #include "catalogue/WaitCursor.h"
+#include "util/LogCategories.h"
 
 #include <QHeaderView>
 
@@ -42,7 +43,9 @@ void SortCommands::mpSortGroupClick()
         return;
     try {
         ApplySort(list.join(u';'), false);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // A sort list that the table cannot take leaves the order as it was.
+        qCInfo(util::lcCatalogue) << "sort list not applied:" << e.what();
     }
     host_.UpdateViewState();
 }

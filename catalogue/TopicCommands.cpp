@@ -8,6 +8,7 @@
 #include "catalogue/TopicPage.h"
 #include "util/Interaction.h"
 #include "util/TFormTopic.h"
+#include "util/LogCategories.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -67,7 +68,9 @@ void TopicCommands::ButTopicClick(TopicPage& page)
 {
     try {
         rebuild(page);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // The list keeps what it showed when it cannot be built again.
+        qCInfo(util::lcCatalogue) << "topic list not rebuilt:" << e.what();
     }
 }
 

@@ -25,23 +25,33 @@ std::optional<fb2::Fb2Description> describeZipEntry(const QString& path)
     zip.setArchiveName(path);
     if (!zip.readDirectory())
         return std::nullopt;
-    QList<int> candidates;
+    struct Candidate {
+        int index;    // in the zip's directory
+        int numbered; // among its file entries, as the reader numbers them
+    };
+    QList<Candidate> candidates;
+    int files = 0;
     for (int i = 0; i < zip.count(); ++i) {
         const archive::VzpEntry& e = zip.entry(i);
-        if (!e.isFolder() && !e.isVolumeLabel() && !e.encrypted && e.size > 0)
-            candidates.append(i);
+        if (e.isFolder() || e.isVolumeLabel())
+            continue;
+        if (!e.encrypted && e.size > 0)
+            candidates.append({i, files});
+        ++files;
     }
     // Entries named as FictionBooks first, in archive order.
-    std::stable_partition(candidates.begin(), candidates.end(), [&zip](int i) {
-        return zip.entry(i).fileName.endsWith(QLatin1String(".fb2"), Qt::CaseInsensitive);
+    std::stable_partition(candidates.begin(), candidates.end(), [&zip](const Candidate& c) {
+        return zip.entry(c.index).fileName.endsWith(QLatin1String(".fb2"), Qt::CaseInsensitive);
     });
     candidates.resize(std::min<qsizetype>(candidates.size(), kEntriesTried));
-    for (const int i : std::as_const(candidates)) {
-        const std::unique_ptr<QIODevice> entry = zip.openEntry(i);
+    for (const Candidate& c : std::as_const(candidates)) {
+        const std::unique_ptr<QIODevice> entry = zip.openEntry(c.index);
         if (!entry)
             continue;
-        if (auto description = fb2::readDescription(*entry))
+        if (auto description = fb2::readDescription(*entry)) {
+            description->archiveEntry = c.numbered;
             return description;
+        }
     }
     return std::nullopt;
 }

@@ -13,7 +13,8 @@
 namespace folianto::exchange {
 
 // Nothing when the file is neither a FictionBook, nor a zip holding one among its first
-// entries, nor an EPUB with a readable package.
+// entries, nor an EPUB with a readable package. From a zip holding a FictionBook, the
+// description's archiveEntry is the entry it was read from.
 std::optional<fb2::Fb2Description> readBookDescription(const QString& path);
 
 } // namespace folianto::exchange

@@ -2,6 +2,7 @@
 
 #include "engines/dbf/DbfError.h"
 #include "engines/dbf/DbfReader.h"
+#include "util/LogCategories.h"
 
 namespace folianto::exchange {
 
@@ -28,7 +29,9 @@ QVariant DbfTableModel::data(const QModelIndex& index, int role) const
         return {};
     try {
         return table_.text(records_[index.row()], fields_.value(index.column(), -1));
-    } catch (const dbf::DbfError&) {
+    } catch (const dbf::DbfError& e) {
+        // The preview shows an empty cell for a value it cannot read; the import counts it.
+        qCInfo(util::lcExchange) << "DBF preview cell not read:" << e.what();
         return {};
     }
 }

@@ -11,6 +11,7 @@
 #include "exchange/ImportDbfPage.h"
 #include "util/Clock.h"
 #include "util/Interaction.h"
+#include "util/LogCategories.h"
 
 #include <QDialog>
 #include <QFileInfo>
@@ -53,7 +54,15 @@ private:
 
 } // namespace
 
-ExchangeCommands::ExchangeCommands(ExchangeCommandsHost& host) : host_(host) {}
+ExchangeCommands::ExchangeCommands(catalogue::Catalogue& catalogue, ExchangeCommandsHost& host)
+    : catalogue_(catalogue), host_(host)
+{
+}
+
+QString ExchangeCommands::importResultText(int added, int skipped)
+{
+    return QStringLiteral("Добавлено записей: %1, пропущено: %2").arg(added).arg(skipped);
+}
 
 QString ExchangeCommands::saveCaption() { return QStringLiteral("Сохранение каталога"); }
 QString ExchangeCommands::saveFilter()
@@ -72,7 +81,7 @@ QString ExchangeCommands::importCountText(int records)
 
 void ExchangeCommands::mSaveCatAsClick()
 {
-    catalogue::Catalogue& cat = host_.catalogue();
+    catalogue::Catalogue& cat = catalogue_;
     if (!cat.isOpen())
         return;
     cat.finishPendingEdit();
@@ -119,7 +128,7 @@ void ExchangeCommands::mSaveCatAsClick()
 
 void ExchangeCommands::exportView(ExportType type, const QString& target, QChar delimiter)
 {
-    catalogue::Catalogue& cat = host_.catalogue();
+    catalogue::Catalogue& cat = catalogue_;
     ExportRequest request;
     request.type = type;
     request.target = target;
@@ -144,7 +153,7 @@ void ExchangeCommands::exportView(ExportType type, const QString& target, QChar 
 
 void ExchangeCommands::mImportClick()
 {
-    catalogue::Catalogue& cat = host_.catalogue();
+    catalogue::Catalogue& cat = catalogue_;
     if (!cat.isOpen())
         return;
     cat.finishPendingEdit();
@@ -158,8 +167,10 @@ void ExchangeCommands::mImportClick()
     dbf::DbfReader tab;
     try {
         tab.open(path);
-    } catch (const dbf::DbfError&) {
-        return; // not a table we can read: the import stops without a word
+    } catch (const dbf::DbfError& e) {
+        // Not a table we can read: the import stops without a word.
+        qCInfo(util::lcExchange) << "DBF import: table not opened:" << e.what();
+        return;
     }
     DbfImportMapping mapping;
     {
@@ -172,14 +183,17 @@ void ExchangeCommands::mImportClick()
         return;
 
     try {
-        catalogue::BulkChange bulk(cat);
-        importDbfRecords(cat.Ds(), tab, mapping, [&bulk](int percent) { bulk.setProgress(percent); });
+        catalogue::BulkChange bulk(cat, host_);
+        const DbfImportResult counts =
+            importDbfRecords(cat.Ds(), tab, mapping, [&bulk](int percent) { bulk.setProgress(percent); });
         bulk.finish();
-        cat.host().clearTopicCache();
+        cat.topicsChanged();
+        host_.showStatusMessage(importResultText(counts.added, counts.skipped));
     } catch (const table::TableError& e) {
         util::interaction().showError(e.message());
-    } catch (const dbf::DbfError&) {
+    } catch (const dbf::DbfError& e) {
         // The page offers only the table's own fields; nothing else can fail here.
+        qCInfo(util::lcExchange) << "DBF import: field missing:" << e.what();
     }
 }
 

@@ -9,11 +9,15 @@
 
 #include <QString>
 
+namespace folianto::catalogue {
+class Catalogue;
+}
+
 namespace folianto::exchange {
 
 class ExchangeCommands {
 public:
-    explicit ExchangeCommands(ExchangeCommandsHost& host);
+    ExchangeCommands(catalogue::Catalogue& catalogue, ExchangeCommandsHost& host);
 
     void mSaveCatAsClick();
     void mImportClick();
@@ -25,11 +29,14 @@ public:
     static QString tableExistsText();    // "Table exists.  Do you want to overwrite?"
     static QString importFilter();       // "Dbf files (*.dbf *.DBF)"
     static QString importCountText(int records); // "В ваш каталог будет добавлено N строк"
+    // The status bar after a DBF import: "Добавлено записей: N, пропущено: M".
+    static QString importResultText(int added, int skipped);
 
 private:
     // Runs one export of the view with the progress bar and hourglass; reports a write error.
     void exportView(ExportType type, const QString& target, QChar delimiter);
 
+    catalogue::Catalogue& catalogue_;
     ExchangeCommandsHost& host_;
 };
 

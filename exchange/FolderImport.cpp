@@ -37,8 +37,9 @@ void listFolder(const QString& folder, Visit visit)
 }
 
 // A FictionBook's (or a zipped one's) or an EPUB's own title, author and first genre over the
-// file's name, extension and folder; the defaults the user set stay; the series goes into the
-// comment, before the folder path when that is there. Values are cut to their fields' widths.
+// file's name, extension and folder, and a zipped one's entry; the defaults the user set stay;
+// the series goes into the comment, before the folder path when that is there. Values are cut
+// to their fields' widths.
 void takeDescription(const QString& path, const FileDefaults& options, table::Dataset& ds)
 {
     const auto description = readBookDescription(path);
@@ -58,6 +59,9 @@ void takeDescription(const QString& path, const FileDefaults& options, table::Da
         const QString comment = ds.asString(field::Comment);
         put(field::Comment, comment.isEmpty() ? series : series + QStringLiteral("; ") + comment);
     }
+    // A zip with more than the book (a readme first): the row opens the entry described.
+    if (description->archiveEntry >= 0)
+        ds.setValue(field::Arc, description->archiveEntry);
 }
 
 } // namespace

@@ -48,13 +48,13 @@ QString chooseExistingFile(const QString& caption, const QString& filter)
 // rows, also one cut short by an error.
 class StaleTopicsOnExit {
 public:
-    explicit StaleTopicsOnExit(catalogue::CatalogueHost& host) : host_(host) {}
-    ~StaleTopicsOnExit() { host_.clearTopicCache(); }
+    explicit StaleTopicsOnExit(catalogue::Catalogue& catalogue) : catalogue_(catalogue) {}
+    ~StaleTopicsOnExit() { catalogue_.topicsChanged(); }
     StaleTopicsOnExit(const StaleTopicsOnExit&) = delete;
     StaleTopicsOnExit& operator=(const StaleTopicsOnExit&) = delete;
 
 private:
-    catalogue::CatalogueHost& host_;
+    catalogue::Catalogue& catalogue_;
 };
 
 } // namespace
@@ -81,10 +81,10 @@ QString ImportCommands::mergeQuestion(int count)
 void ImportCommands::runBulk(int steps, TopicsChange topics, const std::function<void(ImportSink&)>& work)
 {
     try {
-        BulkSink sink(host_.catalogue(), steps);
+        BulkSink sink(catalogue_, host_, steps);
         std::optional<StaleTopicsOnExit> stale;
         if (topics == TopicsChange::Yes)
-            stale.emplace(host_.catalogue().host());
+            stale.emplace(catalogue_);
         work(sink);
         sink.finish();
     } catch (const std::exception& e) {
@@ -94,7 +94,7 @@ void ImportCommands::runBulk(int steps, TopicsChange topics, const std::function
 
 bool ImportCommands::beginCommand()
 {
-    catalogue::Catalogue& cat = host_.catalogue();
+    catalogue::Catalogue& cat = catalogue_;
     if (!cat.isOpen())
         return false;
     cat.finishPendingEdit();
@@ -105,7 +105,7 @@ bool ImportCommands::beginCommand()
 
 void ImportCommands::mImportFoldersClick()
 {
-    if (!host_.catalogue().isOpen())
+    if (!catalogue_.isOpen())
         return;
     const QString folder = interaction().folderName(folderBrowserTitle(), QString());
     if (!folder.isEmpty())
@@ -137,10 +137,10 @@ void ImportCommands::ImportFiles(const QString& root, const std::optional<QStrin
 void ImportCommands::WMDropFiles(const QStringList& paths)
 {
     host_.bringToFront();
-    if (!host_.catalogue().isOpen() || !host_.catalogueShown() || host_.pageDialogOpen())
+    if (!catalogue_.isOpen() || !host_.catalogueShown() || host_.pageDialogOpen())
         return;
     if (paths.size() == 1 && isExistingFile(paths.front())) {
-        host_.catalogue().finishPendingEdit();
+        catalogue_.finishPendingEdit();
         host_.addBookForFile(paths.front());
         return;
     }
@@ -157,7 +157,7 @@ void ImportCommands::mImportBonClick()
     if (path.isEmpty())
         return;
 
-    catalogue::Catalogue& cat = host_.catalogue();
+    catalogue::Catalogue& cat = catalogue_;
     std::unique_ptr<table::Dataset> other;
     try {
         other = loadOtherCatalogue(path, cat.Ds().fieldDefs());

@@ -11,13 +11,17 @@
 #include <functional>
 #include <optional>
 
+namespace folianto::catalogue {
+class Catalogue;
+}
+
 namespace folianto::exchange {
 
 class ImportSink;
 
 class ImportCommands {
 public:
-    explicit ImportCommands(ImportCommandsHost& host) : host_(host) {}
+    ImportCommands(catalogue::Catalogue& catalogue, ImportCommandsHost& host) : catalogue_(catalogue), host_(host) {}
 
     static QString folderBrowserTitle(); // "Выбор корневой директории для сканирования: "
     static QString noFilesText();        // "Нет файлов для добавления!"
@@ -48,6 +52,7 @@ private:
     void runBulk(int steps, TopicsChange topics, const std::function<void(ImportSink&)>& work);
     void importDescriptionFile(const QString& path);
 
+    catalogue::Catalogue& catalogue_;
     ImportCommandsHost& host_;
 };
 

@@ -1,20 +1,15 @@
 #pragma once
 // What the import commands (folder import and dropped files, catalogue merge, description
-// files) need from the window: the open catalogue (its own host gives the bulk change's
-// progress bar, view-state refresh, position display and topic cache), the settings of the page
-// `ShDef`, whether the window takes drops now, the book card for one dropped file, and a run
+// files) need from the window beyond every command's needs: the settings of the page `ShDef`, whether the window takes drops now, the book card for one dropped file, and a run
 // of the multi-page dialog on one page.
 
 #include "exchange/FileDefaults.h"
+#include "util/CommandHost.h"
 
 #include <QString>
 #include <functional>
 
 class QWidget;
-
-namespace folianto::catalogue {
-class Catalogue;
-} // namespace folianto::catalogue
 
 namespace folianto::exchange {
 
@@ -28,11 +23,8 @@ struct PageRun {
     std::function<void()> collect;
 };
 
-class ImportCommandsHost {
+class ImportCommandsHost : public virtual util::CommandHost {
 public:
-    virtual ~ImportCommandsHost() = default;
-
-    virtual catalogue::Catalogue& catalogue() = 0;
     // `FStrExt`, `Fscan`, `FDef_Author`, `FDef_Topic` and the group-add check boxes.
     virtual FileDefaults fileDefaults() const = 0;
 

@@ -14,8 +14,8 @@ bool TableSink::postRow()
 }
 
 // The bar's maximum is steps − 1.
-BulkSink::BulkSink(catalogue::Catalogue& catalogue, int steps)
-    : catalogue_(catalogue), bulk_(std::make_unique<catalogue::BulkChange>(catalogue)),
+BulkSink::BulkSink(catalogue::Catalogue& catalogue, util::CommandHost& window, int steps)
+    : catalogue_(catalogue), bulk_(std::make_unique<catalogue::BulkChange>(catalogue, window)),
       progress_([this](int percent) { bulk_->setProgress(percent); }), steps_(progress_, qMax(steps - 1, 1))
 {
 }

@@ -9,6 +9,10 @@
 
 #include <memory>
 
+namespace folianto::util {
+class CommandHost;
+}
+
 namespace folianto::catalogue {
 class BulkChange;
 class Catalogue;
@@ -42,11 +46,11 @@ private:
     int posted_ = 0;
 };
 
-// The open catalogue in one bulk change (through the catalogue's own host): per-row writing
-// off, the progress bar showing steps out of `steps`. finish() writes the file once.
+// The open catalogue in one bulk change: per-row writing off, the window's progress bar showing
+// steps out of `steps`. finish() writes the file once.
 class BulkSink : public ImportSink {
 public:
-    BulkSink(catalogue::Catalogue& catalogue, int steps);
+    BulkSink(catalogue::Catalogue& catalogue, util::CommandHost& window, int steps);
     ~BulkSink() override;
     table::Dataset& ds() override;
     bool postRow() override;

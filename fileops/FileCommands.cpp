@@ -50,7 +50,7 @@ QString FileCommands::deleteQuestion(const QString& file)
 
 void FileCommands::mpOpenFolderClick()
 {
-    catalogue::Catalogue& cat = host_.catalogue();
+    catalogue::Catalogue& cat = catalogue_;
     if (!cat.finishEditOnRow())
         return;
     const QString folder = util::folderOfPath(cat.Ds().asString(FileName), util::Trailing::Drop);
@@ -58,24 +58,23 @@ void FileCommands::mpOpenFolderClick()
         util::shell().open(util::nativeSeparators(folder));
 }
 
-void FileCommands::mpCopyFileClick(int tag)
+void FileCommands::mpCopyFileClick() { onCurrentFile(&FileCommands::copyOrMove); }
+void FileCommands::mpRenameFileClick() { onCurrentFile(&FileCommands::rename); }
+void FileCommands::mpDeleteFileClick() { onCurrentFile(&FileCommands::remove); }
+
+void FileCommands::onCurrentFile(void (FileCommands::*operation)(const QString& source))
 {
-    catalogue::Catalogue& cat = host_.catalogue();
-    if (!cat.finishEditOnRow() || tag < CopyTag || tag > DeleteTag)
+    catalogue::Catalogue& cat = catalogue_;
+    if (!cat.finishEditOnRow())
         return;
     const QString source = locateSource();
-    if (source.isEmpty())
-        return;
-    switch (tag) {
-    case CopyTag: copyOrMove(source); break;
-    case RenameTag: rename(source); break;
-    default: remove(source); break;
-    }
+    if (!source.isEmpty())
+        (this->*operation)(source);
 }
 
 QString FileCommands::locateSource()
 {
-    table::Dataset& ds = host_.catalogue().Ds();
+    table::Dataset& ds = catalogue_.Ds();
     const QString stored = ds.asString(FileName);
     const QString found = reader::LocateBookFile(ds, host_.locationSettings(), stored);
     // A link that names a folder has no file to work on.
@@ -106,7 +105,7 @@ void FileCommands::copyOrMove(const QString& source)
         return;
     }
     if (answer == Answer::Yes)
-        table::editAndPost(host_.catalogue().Ds(), [&] { host_.catalogue().Ds().setValue(FileName, target); });
+        table::editAndPost(catalogue_.Ds(), [&] { catalogue_.Ds().setValue(FileName, target); });
     if (util::EnsureWritable(source) && util::interaction().confirm(deleteSourceQuestion())
         && !QFile::remove(source))
         util::interaction().message(deleteFailedText(), MessageKind::Warning);
@@ -129,7 +128,7 @@ void FileCommands::rename(const QString& source)
         return;
     }
     try {
-        table::editAndPost(host_.catalogue().Ds(), [&] { host_.catalogue().Ds().setValue(FileName, target); });
+        table::editAndPost(catalogue_.Ds(), [&] { catalogue_.Ds().setValue(FileName, target); });
     } catch (...) {
         // The catalogue still names the old file: give the file its old name back.
         renameFileSafely(target, source);
@@ -148,7 +147,7 @@ void FileCommands::remove(const QString& source)
         return;
     }
     if (answer == Answer::Yes)
-        catalogue::RemoveCurrentRow(host_.catalogue());
+        catalogue::RemoveCurrentRow(catalogue_, host_);
 }
 
 } // namespace folianto::fileops

@@ -7,21 +7,26 @@
 
 #include <QString>
 
+namespace folianto::catalogue {
+class Catalogue;
+}
+
 namespace folianto::fileops {
 
 class FileCommandsHost;
 
 class FileCommands {
 public:
-    // The tags of the items that share mpCopyFileClick.
-    enum Tag { CopyTag = 1, RenameTag = 2, DeleteTag = 3 };
-
-    explicit FileCommands(FileCommandsHost& host) : host_(host) {}
+    FileCommands(catalogue::Catalogue& catalogue, FileCommandsHost& host) : catalogue_(catalogue), host_(host) {}
 
     // "&Открыть папку": the folder of the stored link, opened by the desktop when it exists.
     void mpOpenFolderClick();
-    // "&Копировать/переместить файл..." (1), "&Переименовать файл..." (2), "&Удалить файл..." (3).
-    void mpCopyFileClick(int tag);
+    // "&Копировать/переместить файл...".
+    void mpCopyFileClick();
+    // "&Переименовать файл...".
+    void mpRenameFileClick();
+    // "&Удалить файл...".
+    void mpDeleteFileClick();
     // "Копировать/переместить группу...".
     void mpCopyFileGroupClick();
 
@@ -37,12 +42,15 @@ public:
     static QString groupNothingFoundText(); // "По прямым ссылкам файлов не найдено!"
 
 private:
+    // The current row's file, located, handed to one of the three single-file operations.
+    void onCurrentFile(void (FileCommands::*operation)(const QString& source));
     // The current row's file as the reader finds it, or empty after telling the user.
     QString locateSource();
     void copyOrMove(const QString& source);
     void rename(const QString& source);
     void remove(const QString& source);
 
+    catalogue::Catalogue& catalogue_;
     FileCommandsHost& host_;
 };
 

@@ -73,7 +73,7 @@ QString FileCommands::groupNothingFoundText()
 
 void FileCommands::mpCopyFileGroupClick()
 {
-    catalogue::Catalogue& cat = host_.catalogue();
+    catalogue::Catalogue& cat = catalogue_;
     if (!cat.finishEditOnRow())
         return;
     table::Dataset& ds = cat.Ds();
@@ -99,7 +99,7 @@ void FileCommands::mpCopyFileGroupClick()
     const bool move = mode == Answer::No;
 
     {
-        catalogue::BulkChange bulk(cat);
+        catalogue::BulkChange bulk(cat, host_);
         ds.first();
         group.copy([&bulk](int percent) { bulk.setProgress(percent); });
         if (links == Answer::Yes) {

@@ -1,9 +1,11 @@
-// libFuzzer target: the FictionBook reader, into a text document and for its description;
-// and the Unicode decoder, whose byte map must cover the input exactly.
+// libFuzzer target: the FictionBook reader, into a text document and for its description; its
+// mender, which must give the same XML however the text is cut into pieces; and the Unicode
+// decoder, whose byte map must cover the input exactly.
 
 #include "engines/codepage/Unicode.h"
 #include "engines/fb2/Fb2Description.h"
 #include "engines/fb2/Fb2Document.h"
+#include "engines/fb2/Fb2Mender.h"
 #include "engines/fb2/Fb2Stream.h"
 
 #include <QBuffer>
@@ -36,6 +38,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)folianto::fb2::readDescription(device);
     }
     (void)folianto::fb2::looksLikeFb2(bytes);
+    {
+        const QString text = QString::fromUtf8(bytes);
+        const qsizetype cut = text.isEmpty() ? 0 : qsizetype(data[0]) * text.size() / 256;
+        folianto::fb2::Fb2Mender whole, pieces;
+        QString once = whole.mend(text, false);
+        once += whole.mend({}, true);
+        QString twice = pieces.mend(QStringView(text).first(cut), false);
+        twice += pieces.mend(QStringView(text).sliced(cut), false);
+        twice += pieces.mend({}, true);
+        if (once != twice)
+            __builtin_trap();
+    }
+    (void)folianto::codepage::looksLikeUtf16WithoutMark(bytes);
 
     using folianto::codepage::UnicodeForm;
     for (const UnicodeForm form : {UnicodeForm::Utf8, UnicodeForm::Utf16LE}) {

@@ -1,4 +1,5 @@
 #include "reader/ArchiveExtract.h"
+#include "util/LogCategories.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,8 +37,9 @@ ArchiveEntries ListArchiveEntries(const QString& locatedFile, const ArchiveReque
         return out;
     try {
         ExtractFromArchive(locatedFile, &out.items, request);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // A listing that fails shows what was gathered before the failure.
+        qCInfo(util::lcReader) << "archive listing incomplete:" << e.what();
     }
     out.visible = !out.items.isEmpty();
     out.dropDown = out.items.size() >= 2;

@@ -54,7 +54,7 @@ qint64 ShownPart::indexOfBookPosition(qint64 position) const
 
 UnicodePart decodeUnicodePart(const QByteArray& bytes, qint64 offset, qint64 partLength, const QByteArray& head)
 {
-    const codepage::UnicodeForm form = codepage::byteOrderMarkOf(head).form;
+    const codepage::UnicodeForm form = codepage::unicodeFormOf(head);
     const QByteArrayView all(bytes);
     const qsizetype length = qsizetype(std::clamp<qint64>(partLength, 0, all.size()));
     // A part that begins inside a character leaves it to the part before, which ends with it.

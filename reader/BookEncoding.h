@@ -38,9 +38,11 @@ struct ShownPart {
 };
 
 // Decodes the part of a Unicode book that starts at `offset` in the file and is `partLength`
-// bytes long; `head` is the file's first bytes (its byte-order mark says UTF-8 or UTF-16).
+// bytes long; `head` is the file's first bytes, up to kUnicodeHead of them (its byte-order mark,
+// or the pattern of UTF-16 without one, says UTF-8 or UTF-16).
 // The part is moved to whole characters: a character cut at its start belongs to the part
 // before, one cut at its end is finished from the up to 4 bytes `bytes` hold past the part.
+inline constexpr qint64 kUnicodeHead = 4096;
 struct UnicodePart {
     ShownPart shown;
     QString text;

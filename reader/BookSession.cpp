@@ -2,11 +2,13 @@
 
 #include "catalogue/CatalogueRecord.h"
 #include "catalogue/WaitCursor.h"
+#include "reader/BookContent.h"
 #include "util/Clock.h"
 #include "util/FileSystem.h"
 #include "util/Interaction.h"
 #include "util/Paths.h"
 #include "util/Shell.h"
+#include "util/LogCategories.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,6 +27,11 @@ namespace alter = catalogue::alter;
 namespace {
 
 QString workFolderCreationFailure() { return QStringLiteral("Невозможно создать временную папку !"); }
+
+QString unshowableQuestion()
+{
+    return QStringLiteral("Программа не может показать файл этого вида. Открыть его внешней программой?");
+}
 
 bool sameFolder(const QString& a, const QString& b)
 {
@@ -75,7 +82,7 @@ void BookSession::mOpenbookClick(bool external)
         if (ds.asString(field::Cur) == mark::OpenBook) {
             host_.showBookView();
             views_.focusViewInUse();
-            host_.updateViewState();
+            host_.UpdateViewState();
             return;
         }
         CloseBook(false);
@@ -91,9 +98,12 @@ void BookSession::mOpenbookClick(bool external)
         state_.currentBookFile.clear();
         try {
             setMark(QString());
-        } catch (...) {
+        } catch (const std::exception& e) {
+            // The open failure is the error the user is told about; a mark left behind is
+            // cleared when the catalogue is next opened.
+            qCInfo(util::lcReader) << "open failed and the row mark stays:" << e.what();
         }
-        host_.updateViewState();
+        host_.UpdateViewState();
         throw;
     }
     if (!opened) {
@@ -103,7 +113,7 @@ void BookSession::mOpenbookClick(bool external)
         setMark(mark::OpenBook);
         host_.setOpenBookTitle(ds.asString(field::BookName));
     }
-    host_.updateViewState();
+    host_.UpdateViewState();
 }
 
 bool BookSession::openedExternally() const
@@ -159,15 +169,20 @@ bool BookSession::OpenBook(bool external)
         return false;
     }
 
+    if (!state_.currentBookFile.isEmpty() && bookContentOfFile(state_.currentBookFile) == BookContent::Unshowable) {
+        // Never shown as bytes, nor its encoding guessed: the external program may show it.
+        hourglass.reset();
+        if (util::interaction().confirm(unshowableQuestion()))
+            launchExternally();
+        state_.currentBookFile.clear();
+        return false;
+    }
+
     if (!state_.currentBookFile.isEmpty()) {
         loader_->setPartSize(settings_.partSize);
         loader_->setFastRead(settings_.fastRead);
-        bool loaded = false;
-        try {
-            loaded = loader_->LoadBookText();
-        } catch (...) {
-            loaded = false;
-        }
+        // A read failure reaches the caller, which clears the open state and reports it.
+        const bool loaded = loader_->LoadBookText();
         if (!loaded || host_.catalogueShown())
             state_.currentBookFile.clear();
     }
@@ -293,7 +308,7 @@ void BookSession::CloseBook(bool atEnd)
         if (host_.shuttingDown())
             util::ClearFolder(work); // an empty or missing work folder is left alone
         else
-            host_.updateViewState();
+            host_.UpdateViewState();
         return;
     }
 
@@ -309,7 +324,7 @@ void BookSession::CloseBook(bool atEnd)
     finishClose();
     emptyPanels();
     if (!host_.shuttingDown())
-        host_.updateViewState();
+        host_.UpdateViewState();
     if (failure)
         std::rethrow_exception(failure);
 }
@@ -323,7 +338,7 @@ void BookSession::mCloseBookClick(bool atEnd)
         failure = std::current_exception();
     }
     host_.showCatalogueView();
-    host_.updateViewState();
+    host_.UpdateViewState();
     if (failure)
         std::rethrow_exception(failure);
 }

@@ -14,6 +14,7 @@
 #include "reader/PageList.h"
 #include "reader/ReadingState.h"
 #include "reader/ReadingViews.h"
+#include "util/CommandHost.h"
 
 #include <QString>
 #include <memory>
@@ -30,12 +31,11 @@ struct BookSessionSettings {
     bool fastRead = false;
 };
 
-class BookSessionHost {
+// What the open book's session needs of the window beyond every command's needs.
+class BookSessionHost : public virtual util::CommandHost {
 public:
-    virtual ~BookSessionHost() = default;
     virtual BookSessionSettings sessionSettings() const = 0;
-    virtual bool bookOpen() const = 0;           // `BookOpen`
-    virtual void setBookOpen(bool open) = 0;
+    virtual void setBookOpen(bool open) = 0;     // `BookOpen`
     virtual bool catalogueShown() const = 0;     // `CatalogueShown`
     virtual void showBookView() = 0;             // book panel in front, `CatalogueShown` := false
     virtual void showCatalogueView() = 0;        // catalogue in front, `CatalogueShown` := true, grid focused
@@ -44,8 +44,6 @@ public:
     virtual void setCaretText(const QString& text) = 0;      // fifth status panel
     virtual bool shuttingDown() const = 0;       // `ShuttingDown`
     virtual void editBookCard() = 0;             // the book card for the current row
-    virtual void repaintWindow() = 0;
-    virtual void updateViewState() = 0;          // `UpdateViewState`
 };
 
 class BookSession {

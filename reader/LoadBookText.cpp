@@ -10,6 +10,7 @@
 #include "reader/BookFileBytes.h"
 #include "reader/BookParts.h"
 #include "util/Interaction.h"
+#include "util/LogCategories.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,7 +45,9 @@ public:
         try {
             if (ds_.bookmarkValid(row_))
                 ds_.gotoBookmark(row_);
-        } catch (...) {
+        } catch (const std::exception& e) {
+            // A destructor throws nothing: the cursor stays where the load left it.
+            qCInfo(util::lcReader) << "current row not kept:" << e.what();
         }
     }
     CurrentRowKept(const CurrentRowKept&) = delete;
@@ -100,8 +103,9 @@ void BookTextLoader::detectEncodingOnce(const QByteArray& bytes, bool rtf)
         return;
     try {
         table::editAndPost(catalogue_, [&] { catalogue_.setValue(field::Oem, detectOemCode(bytes, rtf)); });
-    } catch (...) {
+    } catch (const std::exception& e) {
         // Not stored: the text is shown as it is and the next load detects again.
+        qCInfo(util::lcReader) << "detected encoding not stored:" << e.what();
     }
 }
 
@@ -127,8 +131,8 @@ void BookTextLoader::showPlainOrRtf(ByteRange range, qint64 fileSize, bool rtf)
     const QString code = catalogue_.asString(field::Oem);
     shown_ = ShownPart{range.offset, std::nullopt};
     if (isUnicodeCode(code) && !rtf) {
-        const QByteArray head = range.offset == 0 ? bytes.first(std::min<qsizetype>(bytes.size(), 4))
-                                                  : readBookBytes(state_.currentBookFile, {0, 4});
+        const QByteArray head = range.offset == 0 ? bytes.first(std::min<qsizetype>(bytes.size(), kUnicodeHead))
+                                                  : readBookBytes(state_.currentBookFile, {0, kUnicodeHead});
         UnicodePart part = decodeUnicodePart(bytes, range.offset, partLength, head);
         bytes = QByteArray(); // the decoded text replaces the bytes
         shown_ = std::move(part.shown);
@@ -139,15 +143,22 @@ void BookTextLoader::showPlainOrRtf(ByteRange range, qint64 fileSize, bool rtf)
     }
 }
 
-void BookTextLoader::showFb2()
+bool BookTextLoader::showFb2()
 {
     QFile file(state_.currentBookFile);
     if (!file.open(QIODevice::ReadOnly))
         throw BookReadError(QDir::toNativeSeparators(state_.currentBookFile) + QStringLiteral(": ") + file.errorString());
     fb2::RenderLimits limits;
     limits.imageWidth = views_.richView().pictureWidth();
-    // A damaged book shows as far as it could be read.
-    views_.showRichDocument([&](QTextDocument& doc) { fb2::readFb2Into(file, doc, limits); });
+    // A damaged book shows as far as it could be read; one that shows nothing gets a message.
+    bool empty = false;
+    views_.showRichDocument([&](QTextDocument& doc) {
+        fb2::readFb2Into(file, doc, limits);
+        empty = doc.isEmpty();
+    });
+    if (empty)
+        util::interaction().message(QStringLiteral("Текст книги прочитать не удалось: файл повреждён !"));
+    return !empty;
 }
 
 QString BookTextLoader::showEpub()
@@ -208,12 +219,14 @@ bool BookTextLoader::LoadBookText()
         shown_ = ShownPart{};
         if (fb2 || epubBook)
             detectEncodingOnce({}, true); // the book declares its own encoding
-        if (fb2)
-            showFb2();
-        else if (epubBook)
+        if (fb2) {
+            if (!showFb2())
+                return false;
+        } else if (epubBook) {
             refusal = showEpub();
-        else
+        } else {
             showPlainOrRtf(range, fileSize, rtf);
+        }
     }
     if (!refusal.isEmpty()) {
         util::interaction().message(refusal);

@@ -70,7 +70,7 @@ private:
     void detectEncodingOnce(const QByteArray& bytes, bool rtf);
     void showInView(const QByteArray& windowsBytes, bool rtf);
     void showPlainOrRtf(ByteRange range, qint64 fileSize, bool rtf);
-    void showFb2();
+    bool showFb2();
     QString showEpub(); // empty when shown, else the message to give
     void showUnicodeText(const QString& text);
     void storePosition(qint64 position);

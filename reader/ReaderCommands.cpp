@@ -2,11 +2,6 @@
 
 namespace folianto::reader {
 
-namespace {
-constexpr int kExternalTag = 21;
-constexpr int kAtEndTag = 2;
-}
-
 ReaderCommands::ReaderCommands(catalogue::Catalogue& catalogue, ReaderCommandsHost& host)
     : host_(host), views_{new ReadingViews}, session_(catalogue, *views_.view, pages_, host),
       reading_(catalogue, *views_.view, session_.loader(), host)
@@ -33,14 +28,24 @@ ReaderCommands::Views::~Views()
         delete view.data();
 }
 
-void ReaderCommands::mOpenbookClick(int tag)
+void ReaderCommands::mOpenbookClick()
 {
-    util::runCommand([&] { session_.mOpenbookClick(tag == kExternalTag); });
+    session_.mOpenbookClick(false);
 }
 
-void ReaderCommands::mCloseBookClick(int tag)
+void ReaderCommands::mpExternalClick()
 {
-    util::runCommand([&] { session_.mCloseBookClick(tag == kAtEndTag); });
+    session_.mOpenbookClick(true);
+}
+
+void ReaderCommands::mCloseBookClick()
+{
+    session_.mCloseBookClick(false);
+}
+
+void ReaderCommands::mFinishbookClick()
+{
+    session_.mCloseBookClick(true);
 }
 
 void ReaderCommands::m1ClosebookClick()

@@ -26,8 +26,13 @@ public:
     BookSession& session() { return session_; }
     ReadingCommands& reading() { return reading_; } // find, bookmark, font, save, copy, paste
 
-    void mOpenbookClick(int tag);  // tag 21: with the external program
-    void mCloseBookClick(int tag); // tag 2: at the end
+    // The tag that "&Внешняя программа  (Ctrl+Enter)" carries in the menu table.
+    enum MenuTag { ExternalTag = 21 };
+
+    void mOpenbookClick();
+    void mpExternalClick();        // opens the book with the external program
+    void mCloseBookClick();        // "П&рервать чтение": closes the book where it is
+    void mFinishbookClick();       // "Завершить &чтение": closes the book at its end
     void m1ClosebookClick();       // closes the book in place and stays in the catalogue
     void mpGoToBookClick();
     void mPageClick();

@@ -9,9 +9,8 @@
 
 namespace folianto::reader {
 
-class ReaderCommandsHost : public BookSessionHost, public util::CommandHost {
+class ReaderCommandsHost : public BookSessionHost {
 public:
-    void updateViewState() override { UpdateViewState(); }
     // The font or background of the views changed: the window keeps it in its settings.
     virtual void readingLookChanged(const ReadingLook& look) = 0;
 };

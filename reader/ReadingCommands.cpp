@@ -22,16 +22,13 @@ struct PasteTarget {
     const char* sizeName; // how the question names the field
 };
 
-PasteTarget pasteTarget(int tag)
+PasteTarget pasteTarget(bool title, bool author)
 {
-    switch (tag) {
-    case 1:
+    if (title)
         return {field::BookName, " Размер названия = "};
-    case 2:
+    if (author)
         return {field::Author, " Размер автора = "};
-    default:
-        return {field::Comment, " Размер примечания = "};
-    }
+    return {field::Comment, " Размер примечания = "};
 }
 
 } // namespace
@@ -176,13 +173,25 @@ void ReadingCommands::ButCopyClipClick()
 
 // --- paste into the record -------------------------------------------------------------------
 
-void ReadingCommands::mpCopyToNameClick(int tag)
+void ReadingCommands::mpCopyToNameClick()
 {
-    util::runCommand([this, tag] { pasteIntoRecord(tag); });
+    util::runCommand([this] { pasteIntoRecord(PasteField::Title); });
     host_.UpdateViewState();
 }
 
-void ReadingCommands::pasteIntoRecord(int tag)
+void ReadingCommands::mpCopyToAuthorClick()
+{
+    util::runCommand([this] { pasteIntoRecord(PasteField::Author); });
+    host_.UpdateViewState();
+}
+
+void ReadingCommands::mpCopyToCommentClick()
+{
+    util::runCommand([this] { pasteIntoRecord(PasteField::Comment); });
+    host_.UpdateViewState();
+}
+
+void ReadingCommands::pasteIntoRecord(PasteField into)
 {
     table::Dataset& ds = catalogue_.Ds();
     if (!catalogue_.isOpen() || !ds.hasCurrentRow())
@@ -193,7 +202,7 @@ void ReadingCommands::pasteIntoRecord(int tag)
         return;
     }
     catalogue_.finishPendingEdit();
-    const PasteTarget target = pasteTarget(tag);
+    const PasteTarget target = pasteTarget(into == PasteField::Title, into == PasteField::Author);
     const int width = catalogue::catalogueField(target.field)->def.size;
     ds.edit();
     bool set = true;

@@ -30,7 +30,10 @@ public:
     void mColorClick();
     void mSaveasClick();
     void ButCopyClipClick();
-    void mpCopyToNameClick(int tag); // 1 title, 2 author, 3 comment
+    // "&Вставить в свойства книги": the selection into the title, the author or the comment.
+    void mpCopyToNameClick();
+    void mpCopyToAuthorClick();
+    void mpCopyToCommentClick();
     // `PmePopup`: "&Вставить в свойства книги" is offered exactly when this holds.
     bool hasSelection() const;
 
@@ -40,7 +43,8 @@ public:
 private:
     QTextCursor cursorInUse() const;
     QByteArray shownTextBytes() const;
-    void pasteIntoRecord(int tag);
+    enum class PasteField { Title, Author, Comment };
+    void pasteIntoRecord(PasteField into);
 
     catalogue::Catalogue& catalogue_;
     ReadingViews& views_;

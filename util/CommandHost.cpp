@@ -14,6 +14,8 @@ void runCommand(const std::function<void()>& work)
     } catch (const std::exception& e) {
         // A table error's text is its message in UTF-8.
         interaction().showError(QString::fromUtf8(e.what()));
+    } catch (...) {
+        interaction().showError(QStringLiteral("Неизвестная ошибка"));
     }
 }
 

@@ -11,6 +11,7 @@
 #include "catalogue/Catalogue.h"
 #include "engines/table/Dataset.h"
 #include "util/Interaction.h"
+#include "util/LogCategories.h"
 
 #include <QAction>
 #include <cmath>
@@ -22,19 +23,19 @@ OptionsCommands::OptionsCommands(catalogue::Catalogue& catalogue, MenuSet& menus
                                  AlarmClock& alarm, RemoveTraces removeTraces)
     : catalogue_(catalogue), menus_(menus), host_(host), removeTraces_(std::move(removeTraces))
 {
-    pages_.add(1, pageRunner<SearchPage>(
+    pages_.add(SearchConditionsPage, pageRunner<SearchPage>(
                       [](const settings::ProgramSettings& s) { return SearchConditions{s.substPath, s.subDirs, s.writeFound}; },
                       [](const SearchConditions& v, settings::ProgramSettings& s) {
                           s.substPath = v.substPath;
                           s.subDirs = v.subDirs;
                           s.writeFound = v.writeFound;
                       }));
-    pages_.add(2, pageRunner<PartPage>([](const settings::ProgramSettings& s) { return s.partSize; },
+    pages_.add(PartSizePage, pageRunner<PartPage>([](const settings::ProgramSettings& s) { return s.partSize; },
                                        [](qint32 size, settings::ProgramSettings& s) { s.partSize = size; }));
-    pages_.add(3, [&alarm](QWidget* parent, settings::ProgramSettings& s) { return alarm.runPage(parent, s); });
-    pages_.add(4, pageRunner<exchange::FileDefaultsPage>(fileWorkIn, fileWorkOut));
+    pages_.add(AlarmClockPage, [&alarm](QWidget* parent, settings::ProgramSettings& s) { return alarm.runPage(parent, s); });
+    pages_.add(FileWorkPage, pageRunner<exchange::FileDefaultsPage>(fileWorkIn, fileWorkOut));
     // The table page changes the grid's columns and fonts at once, through the window's services.
-    pages_.add(5, [this](QWidget* parent, settings::ProgramSettings& s) {
+    pages_.add(TableWorkPage, [this](QWidget* parent, settings::ProgramSettings& s) {
         const auto out = util::runPageDialog<catalogue::TablePage>(parent, tableWorkIn(s),
                                                               host_.tablePageServices());
         if (out)
@@ -43,11 +44,17 @@ OptionsCommands::OptionsCommands(catalogue::Catalogue& catalogue, MenuSet& menus
     });
 }
 
-void OptionsCommands::mConditionClick(int tag)
+void OptionsCommands::mConditionClick() { runPage(SearchConditionsPage); }
+void OptionsCommands::mPartClick() { runPage(PartSizePage); }
+void OptionsCommands::mAlarmClick() { runPage(AlarmClockPage); }
+void OptionsCommands::mDefFilesClick() { runPage(FileWorkPage); }
+void OptionsCommands::mDefTableClick() { runPage(TableWorkPage); }
+
+void OptionsCommands::runPage(OptionsPage page)
 {
-    util::runCommand([this, tag] {
+    util::runCommand([this, page] {
         catalogue_.finishPendingEdit();
-        if (pages_.run(tag, host_.dialogParent(), host_.settings()))
+        if (pages_.run(page, host_.dialogParent(), host_.settings()))
             host_.UpdateViewState();
     });
 }
@@ -75,11 +82,22 @@ void OptionsCommands::setBarChecks(bool bar, bool status)
     host_.applyBarChecks();
 }
 
-void OptionsCommands::mCaseClick(QAction* item)
+void OptionsCommands::mShowBarClick() { checkToggled("mShowBar"); }
+void OptionsCommands::mShowStatusClick() { checkToggled("mShowStatus"); }
+void OptionsCommands::mPropertiesClick() { checkToggled("mProperties"); }
+void OptionsCommands::mConFileClick() { checkToggled("mConFile"); }
+void OptionsCommands::mTestFileClick() { checkToggled("mTestFile"); }
+void OptionsCommands::mCaseClick() { checkToggled("mCase"); }
+void OptionsCommands::mConfirmClick() { checkToggled("mConfirm"); }
+void OptionsCommands::mcFullScreenClick() { checkToggled("mcFullScreen"); }
+void OptionsCommands::mbFullScreenClick() { checkToggled("mbFullScreen"); }
+
+void OptionsCommands::checkToggled(const char* itemName)
 {
-    const QString name = item->objectName();
+    const QString name = QString::fromLatin1(itemName);
+    QAction* item = menus_.action(name);
     host_.applyBarChecks();
-    if (MenuSet::tag(item) == kFullScreenTag)
+    if (name == QLatin1String("mcFullScreen") || name == QLatin1String("mbFullScreen"))
         switchFullScreen(item);
     else
         rememberBars();
@@ -109,7 +127,9 @@ void OptionsCommands::switchFullScreen(QAction* item)
     if (row > 0) {
         try {
             ds.setRecNo(row);
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            // Going back to the row is a courtesy: the cursor stays where the switch left it.
+            qCInfo(util::lcApp) << "full screen: row not restored:" << e.what();
         }
     }
 }

@@ -26,17 +26,29 @@ using RemoveTraces = std::function<bool(const std::function<void()>& repaint)>;
 
 class OptionsCommands {
 public:
-    // `alarm` runs the page of tag 3, whose values live in the clock.
+    // `alarm` runs the alarm page, whose values live in the clock.
     OptionsCommands(catalogue::Catalogue& catalogue, MenuSet& menus, OptionsCommandsHost& host, AlarmClock& alarm,
                     RemoveTraces removeTraces);
 
-    // The options page of the item's tag: 1 the book file search, 2 the part size, 3 the alarm,
-    // 4 the work with files, 5 the work with the table (each as registered in pages()).
-    void mConditionClick(int tag);
+    // The options pages (each as registered in pages()): the book file search, the part size,
+    // the alarm, the work with files, the work with the table.
+    void mConditionClick();
+    void mPartClick();
+    void mAlarmClick();
+    void mDefFilesClick();
+    void mDefTableClick();
     OptionsPageRegistry& pages() { return pages_; }
-    // The check toggles; the item has already changed its check when it was triggered. The two
-    // "Весь &экран..." items (tag 11) switch full screen.
-    void mCaseClick(QAction* item);
+    // The check toggles; the item has already changed its check when it was triggered.
+    void mShowBarClick();
+    void mShowStatusClick();
+    void mPropertiesClick();
+    void mConFileClick();
+    void mTestFileClick();
+    void mCaseClick();
+    void mConfirmClick();
+    // The two "Весь &экран..." items switch full screen.
+    void mcFullScreenClick();
+    void mbFullScreenClick();
     // At start-up: the bars remembered, hidden when the program starts in full screen, and
     // full screen applied.
     void startFullScreen();
@@ -54,9 +66,13 @@ public:
     static QString haTimeoutCaption();
     static QString haTimeoutPrompt();
 
-    static constexpr int kFullScreenTag = 11;
+    // The tag that the two "Весь &экран..." items carry in the menu table.
+    enum MenuTag { FullScreenTag = 11 };
 
 private:
+    void runPage(OptionsPage page);
+    // A check item toggled: the bars follow the checks, and the item's own reaction.
+    void checkToggled(const char* name);
     void rememberBars();
     void switchFullScreen(QAction* item);
     void setBarChecks(bool bar, bool status);

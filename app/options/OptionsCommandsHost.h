@@ -9,7 +9,7 @@
 
 namespace folianto::app {
 
-class OptionsCommandsHost : public util::CommandHost {
+class OptionsCommandsHost : public virtual util::CommandHost {
 public:
     virtual settings::ProgramSettings& settings() = 0;
     // The toolbars and the status bar follow "mShowBar" and "mShowStatus".

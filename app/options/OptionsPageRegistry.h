@@ -1,5 +1,5 @@
 #pragma once
-// The options pages of `FormTopic` by the tag of the menu item that opens them. An entry runs
+// The options pages of `FormTopic` by the page (OptionsPage) that a menu item opens. An entry runs
 // its page on the settings: the page takes its values from them and, on "OK", its values go
 // back into them. Cancel changes nothing. A subsystem adds its page with one `add` call.
 
@@ -12,6 +12,15 @@
 class QWidget;
 
 namespace folianto::app {
+
+// The options pages, one per item of "&Настройки" that opens a page.
+enum OptionsPage : int {
+    SearchConditionsPage = 1, // "&Условия поиска файла..."
+    PartSizePage = 2,         // "Размер &части считывания..."
+    AlarmClockPage = 3,       // "&Будильник..."
+    FileWorkPage = 4,         // "Работа с &файлами..."
+    TableWorkPage = 5,        // "Работа с &таблицей..."
+};
 
 class OptionsPageRegistry {
 public:

@@ -19,12 +19,13 @@ bool LooksLikeDosText(QIODevice& sample);
 // inclusive, or the whole of a shorter stream.
 bool LooksLikeKoiText(QIODevice& sample);
 
-// True when the first 4096 bytes are UTF-8 text or begin with a UTF-8 or UTF-16 byte-order
-// mark (see looksLikeUnicodeText).
+// True when the first 4096 bytes are UTF-8 text, begin with a UTF-8 or UTF-16 byte-order mark
+// (see looksLikeUnicodeText) or are UTF-16 without one; when they are all ASCII, the 4096 bytes
+// from the first non-ASCII byte within the first 256 KB decide.
 bool LooksLikeUnicodeText(QIODevice& sample);
 
-// The encoding code stored for a plain (non-RTF) book: "U" for Unicode, else "Y" for DOS,
-// else "K" for KOI-8, else "N" for Windows.
+// The encoding code stored for a plain (non-RTF) book (EncodingCode.h): Unicode, else DOS,
+// else KOI-8, else Windows.
 QString plainTextEncodingCode(QIODevice& sample);
 
 } // namespace folianto::codepage

@@ -32,8 +32,15 @@ char16_t unitAt(const uchar* p, UnicodeForm form)
 
 } // namespace
 
+bool hasUtf32Mark(QByteArrayView head)
+{
+    return head.startsWith(QByteArrayView("\xFF\xFE\x00\x00", 4)) || head.startsWith(QByteArrayView("\x00\x00\xFE\xFF", 4));
+}
+
 ByteOrderMark byteOrderMarkOf(QByteArrayView head)
 {
+    if (hasUtf32Mark(head))
+        return {};
     if (head.startsWith("\xEF\xBB\xBF"))
         return {UnicodeForm::Utf8, 3};
     if (head.startsWith("\xFF\xFE"))
@@ -41,6 +48,44 @@ ByteOrderMark byteOrderMarkOf(QByteArrayView head)
     if (head.startsWith("\xFE\xFF"))
         return {UnicodeForm::Utf16BE, 2};
     return {};
+}
+
+bool looksLikeUtf16WithoutMark(QByteArrayView sample, UnicodeForm* form)
+{
+    constexpr qsizetype kFewestPairs = 4;
+    const qsizetype pairs = sample.size() / 2;
+    if (pairs < kFewestPairs)
+        return false;
+    const auto* p = reinterpret_cast<const uchar*>(sample.data());
+    // For each byte order: pairs whose high byte is that of Latin, Cyrillic or general
+    // punctuation, pairs whose high byte is NUL, pairs whose low byte is NUL.
+    qsizetype plausible[2] = {0, 0}, highNul[2] = {0, 0}, lowNul[2] = {0, 0};
+    for (qsizetype i = 0; i < pairs; ++i) {
+        for (int order = 0; order < 2; ++order) { // 0: little-endian, 1: big-endian
+            const uchar high = p[2 * i + (order == 0 ? 1 : 0)];
+            const uchar low = p[2 * i + (order == 0 ? 0 : 1)];
+            plausible[order] += high == 0x00 || high == 0x04 || high == 0x20 || high == 0x21;
+            highNul[order] += high == 0;
+            lowNul[order] += low == 0;
+        }
+    }
+    for (int order = 0; order < 2; ++order) {
+        if (plausible[order] * 100 >= pairs * 98 && highNul[order] * 10 >= pairs && lowNul[order] * 50 <= pairs) {
+            if (form)
+                *form = order == 0 ? UnicodeForm::Utf16LE : UnicodeForm::Utf16BE;
+            return true;
+        }
+    }
+    return false;
+}
+
+UnicodeForm unicodeFormOf(QByteArrayView head)
+{
+    const ByteOrderMark mark = byteOrderMarkOf(head);
+    UnicodeForm form = mark.form;
+    if (mark.length == 0)
+        looksLikeUtf16WithoutMark(head, &form);
+    return form;
 }
 
 int utf8SequenceLength(QByteArrayView bytes)

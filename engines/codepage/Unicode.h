@@ -1,5 +1,5 @@
 #pragma once
-// Unicode book text: UTF-8, or UTF-16 with its byte-order mark. Recognising it, decoding it
+// Unicode book text: UTF-8, or UTF-16 with its byte-order mark or without one. Recognising it, decoding it
 // without loss, and mapping between characters of the decoded text and byte offsets in the
 // file, so that reading positions stay byte offsets whatever the encoding.
 
@@ -12,11 +12,22 @@ namespace folianto::codepage {
 enum class UnicodeForm { Utf8, Utf16LE, Utf16BE };
 
 // The form a file's byte-order mark names (UTF-8 when there is none) and the mark's length.
+// The mark of UTF-32 ("FF FE 00 00", "00 00 FE FF") is none of these.
 struct ByteOrderMark {
     UnicodeForm form = UnicodeForm::Utf8;
     int length = 0; // 0 without a mark
 };
 ByteOrderMark byteOrderMarkOf(QByteArrayView head);
+bool hasUtf32Mark(QByteArrayView head);
+
+// True for a sample of UTF-16 without a byte-order mark in Cyrillic and Latin text: one byte of
+// every pair is the high byte of such characters (mostly NUL or 0x04), the other almost never
+// NUL. `form` gets the byte order.
+bool looksLikeUtf16WithoutMark(QByteArrayView sample, UnicodeForm* form = nullptr);
+
+// The form of a Unicode book from its head: the byte-order mark's, UTF-16 recognised without
+// one, else UTF-8.
+UnicodeForm unicodeFormOf(QByteArrayView head);
 
 // The length of the valid UTF-8 sequence at the start of `bytes`: 1 to 4; 0 when the first
 // byte cannot start one or a later byte breaks it (overlong forms, surrogates and values past

@@ -14,6 +14,9 @@ struct Fb2Description {
     QString author; // "Фамилия Имя" of the first author (a nickname when there are no names)
     QString genre;  // the first genre by its Russian name ("Классическая проза" for
                     // prose_classic); a code not in FictionBook's list as written
+    // Read from an archive: the book's entry among the archive's file entries (folders not
+    // counted), as `_Arc` and the book card's entry list count them; -1 for a plain file.
+    int archiveEntry = -1;
     QString series;
     QString seriesNumber; // empty when none or 0
 

@@ -2,30 +2,11 @@
 
 #include "engines/codepage/CodePages.h"
 
-#include <QHash>
 #include <QIODevice>
 
 namespace folianto::fb2 {
 
 namespace {
-
-constexpr qsizetype kLongRun = 32 * 1024; // characters of text between two pieces of markup
-constexpr int kLongestEntity = 12;
-
-// The HTML entities that FictionBook files made by hand use without declaring them.
-class HtmlEntities : public QXmlStreamEntityResolver {
-public:
-    QString resolveUndeclaredEntity(const QString& name) override
-    {
-        static const QHash<QString, char16_t> known = {
-            {QStringLiteral("nbsp"), 0xA0},   {QStringLiteral("mdash"), 0x2014}, {QStringLiteral("ndash"), 0x2013},
-            {QStringLiteral("laquo"), 0xAB},  {QStringLiteral("raquo"), 0xBB},   {QStringLiteral("hellip"), 0x2026},
-            {QStringLiteral("copy"), 0xA9},   {QStringLiteral("bdquo"), 0x201E}, {QStringLiteral("ldquo"), 0x201C},
-            {QStringLiteral("rdquo"), 0x201D}, {QStringLiteral("shy"), 0xAD},    {QStringLiteral("deg"), 0xB0},
-        };
-        return QString(QChar(known.value(name, 0xFFFD)));
-    }
-};
 
 QByteArrayView skipBom(QByteArrayView head)
 {
@@ -94,9 +75,8 @@ bool looksLikeFb2(QByteArrayView head)
 }
 
 Fb2Stream::Fb2Stream(QIODevice& device, qint64 chunkSize)
-    : device_(device), chunkSize_(std::max<qint64>(chunkSize, 64)), resolver_(std::make_unique<HtmlEntities>())
+    : device_(device), chunkSize_(std::max<qint64>(chunkSize, 64))
 {
-    xml_.setEntityResolver(resolver_.get());
     xml_.setNamespaceProcessing(false); // prefixed names as written: l:href, xlink:href
 }
 
@@ -129,51 +109,23 @@ QString Fb2Stream::decode(QByteArrayView bytes)
     return singleByte_ ? singleByte_(bytes) : QString(decoder_.decode(bytes));
 }
 
-QString Fb2Stream::cutLongRuns(const QString& text)
-{
-    static const QString cut = QStringLiteral("<?cut?>");
-    QString out;
-    out.reserve(text.size() + text.size() / kLongRun * cut.size() + 8);
-    qsizetype from = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == u'<') {
-            inMarkup_ = true;
-            runLength_ = 0;
-        } else if (c == u'>') {
-            inMarkup_ = false;
-            runLength_ = 0;
-        } else if (!inMarkup_) {
-            if (c == u'&')
-                entityLength_ = 0;
-            else if (entityLength_ >= 0 && (c == u';' || c.isSpace() || ++entityLength_ > kLongestEntity))
-                entityLength_ = -1;
-            if (++runLength_ >= kLongRun && entityLength_ < 0 && c != u'&' && !c.isLowSurrogate()) {
-                out.append(QStringView(text).sliced(from, i - from));
-                out.append(cut);
-                from = i;
-                runLength_ = 0;
-            }
-        }
-    }
-    out.append(QStringView(text).sliced(from));
-    return out;
-}
-
 bool Fb2Stream::feed()
 {
+    if (finished_)
+        return false;
     qint64 wanted = chunkSize_;
     if (!device_.isSequential())
         wanted = std::min(wanted, device_.size() - device_.pos());
-    if (wanted <= 0)
-        return false;
-    QByteArray chunk(wanted, Qt::Uninitialized);
-    const qint64 got = device_.read(chunk.data(), chunk.size());
-    if (got <= 0)
-        return false;
+    QByteArray chunk(std::max<qint64>(wanted, 0), Qt::Uninitialized);
+    const qint64 got = wanted > 0 ? device_.read(chunk.data(), chunk.size()) : 0;
+    if (got <= 0) {
+        finished_ = true; // what the mender held back goes now
+        xml_.addData(mender_.mend({}, true));
+        return true;
+    }
     chunk.truncate(got);
     bytesRead_ += got;
-    xml_.addData(cutLongRuns(decode(chunk)));
+    xml_.addData(mender_.mend(decode(chunk), false));
     return true;
 }
 

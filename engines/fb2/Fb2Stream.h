@@ -1,15 +1,17 @@
 #pragma once
 // Reading FictionBook 2 XML from a file in chunks: the declared encoding decoded (UTF-8,
-// UTF-16, Windows-1251, KOI8-R, CP866, or what Qt knows by name), document type declarations
-// refused (no entity expansion games), and long text runs cut by empty processing
-// instructions, so that no token and no buffer grows with the file.
+// UTF-16, Windows-1251, KOI8-R, CP866, or what Qt knows by name), the text mended into
+// well-formed XML (Fb2Mender: books with a bare "&", a broken tag or a control character read
+// on past them), document type declarations refused (no entity expansion games), and long
+// text runs cut, so that no token and no buffer grows with the file.
+
+#include "engines/fb2/Fb2Mender.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 #include <functional>
-#include <memory>
 
 class QIODevice;
 
@@ -29,8 +31,9 @@ public:
     Fb2Stream(const Fb2Stream&) = delete;
     Fb2Stream& operator=(const Fb2Stream&) = delete;
 
-    // The next token; false at the end of the document, on a read or XML error, or when the
-    // document holds a type declaration.
+    // The next token; false at the end of the document, on a read error, on an XML error the
+    // mending could not prevent (the document ends early), or when the document holds a type
+    // declaration.
     bool readNext();
     QXmlStreamReader& xml() { return xml_; }
     bool failed() const { return failed_; }
@@ -40,21 +43,17 @@ public:
 private:
     bool feed();
     QString decode(QByteArrayView bytes);
-    QString cutLongRuns(const QString& text);
 
     QIODevice& device_;
     qint64 chunkSize_;
     QXmlStreamReader xml_;
-    std::unique_ptr<QXmlStreamEntityResolver> resolver_;
     std::function<QString(QByteArrayView)> singleByte_;
     QStringDecoder decoder_;
+    Fb2Mender mender_;
     bool started_ = false;
+    bool finished_ = false; // the device has given all it has
     bool failed_ = false;
     qint64 bytesRead_ = 0;
-    // The run splitter's state across chunks.
-    bool inMarkup_ = false;
-    int entityLength_ = -1; // characters since '&' inside an entity reference, -1 outside
-    qsizetype runLength_ = 0;
 };
 
 } // namespace folianto::fb2

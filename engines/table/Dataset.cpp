@@ -100,8 +100,6 @@ void Dataset::close()
         return;
     if (d->st != DatasetState::Browse)
         cancel();
-    if (!d->fileName.isEmpty())
-        saveToFile(d->fileName);
     d->tell([](DatasetListener* l) { l->viewAboutToBeReset(); });
     d->detachStore();
     d->view.clear();

@@ -80,8 +80,8 @@ public:
     void setFileName(const QString& path);
     QString fileName() const;
     void open();                                // loads fileName(); throws TableError, stays inactive on failure
-    void close();                               // writes fileName() (when set) then becomes inactive;
-                                                // on a failed write throws and stays open
+    void close();                               // cancels a pending edit and becomes inactive; writes
+                                                // nothing (saving is the caller's saveToFile)
     void saveToFile(const QString& path) const; // ".xml" → XML form, otherwise .bon; atomic
     void mergeChangeLog() {}                    // changes are merged as they are posted
     void emptyTable();

@@ -1,6 +1,7 @@
 // Search, filter and sort, positions and clones, the controls and events, and reading cells
 // by view row.
 #include "engines/table/DatasetImpl.h"
+#include "engines/table/TableLog.h"
 
 namespace folianto::table {
 
@@ -21,8 +22,10 @@ bool Dataset::locate(const QString& field, const QVariant& value, LocateOptions 
     } else {
         try {
             key = toFieldValue(def, value);
-        } catch (const TableError&) {
-            return false; // a value the field cannot hold matches no row
+        } catch (const TableError& e) {
+            // A value the field cannot hold matches no row.
+            qCDebug(lcTable) << "search value not of the field's type:" << e.message();
+            return false;
         }
     }
     const RowFormat& format = d->store->format();

@@ -30,6 +30,7 @@ TEST_F(CardFromFb2, TheDescriptionFillsTheEmptyDefaults)
         const char* encoding;
         bool zipped;
         QString defaultAuthor, defaultTopic, author, topic;
+        bool readmeFirst = false; // the zip holds a readme before the book
     };
     const Case cases[] = {
         {"no defaults, utf-8", "utf-8", false, {}, {}, QStringLiteral("Гоголь Николай"),
@@ -40,6 +41,8 @@ TEST_F(CardFromFb2, TheDescriptionFillsTheEmptyDefaults)
          QStringLiteral("Русская классическая проза")},
         {"defaults stay", "utf-8", false, QStringLiteral("Толстой"), QStringLiteral("Проза"), QStringLiteral("Толстой"),
          QStringLiteral("Проза")},
+        {"zipped after a readme", "utf-8", true, {}, {}, QStringLiteral("Гоголь Николай"),
+         QStringLiteral("Русская классическая проза"), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -51,7 +54,10 @@ TEST_F(CardFromFb2, TheDescriptionFillsTheEmptyDefaults)
         if (c.zipped) {
             QDir().mkpath(dir.file(QStringLiteral("books")));
             file = dir.file(QStringLiteral("books/souls.fb2.zip"));
-            makeZip(file, {{"souls.fb2", fb2Book(c.encoding)}});
+            if (c.readmeFirst)
+                makeZip(file, {{"readme.txt", "Прочти меня"}, {"souls.fb2", fb2Book(c.encoding)}});
+            else
+                makeZip(file, {{"souls.fb2", fb2Book(c.encoding)}});
         } else {
             file = dir.write(QStringLiteral("books/souls.fb2"), fb2Book(c.encoding));
         }
@@ -60,6 +66,10 @@ TEST_F(CardFromFb2, TheDescriptionFillsTheEmptyDefaults)
             EXPECT_EQ(card(d).DBEBook->text(), QStringLiteral("Мёртвые души"));
             EXPECT_EQ(card(d).DBEAuthor->text(), c.author);
             EXPECT_EQ(card(d).topicText(), c.topic);
+            if (c.zipped) {
+                EXPECT_EQ(card(d).CbArc->currentIndex(), c.readmeFirst ? 1 : 0);
+                EXPECT_EQ(card(d).CbArc->currentText(), QStringLiteral("souls.fb2"));
+            }
         });
         EXPECT_TRUE(form->catalogueCommands().ShowBookCard(true));
         ui.verifyAllConsumed();
@@ -67,6 +77,8 @@ TEST_F(CardFromFb2, TheDescriptionFillsTheEmptyDefaults)
         ASSERT_TRUE(rows->locate(field::BookName, QStringLiteral("Мёртвые души")));
         EXPECT_EQ(rows->asString(field::Author), c.author);
         EXPECT_EQ(rows->asString(field::Topic), c.topic);
+        if (c.zipped)
+            EXPECT_EQ(rows->asInt(field::Arc), c.readmeFirst ? 1 : 0);
         closeForm();
     }
 }

@@ -204,7 +204,7 @@ TEST_F(ReadingCommands, ASelectionOfBlanksIsRefusedAndNoSelectionOffersNoPaste)
     form->readingPopup()->hide();
     selectRange(1, 7);
     ui.expectMessage(QStringLiteral("Надо что-то выделить!"));
-    reading().mpCopyToNameClick(1);
+    reading().mpCopyToNameClick();
     EXPECT_EQ(value(QStringLiteral("Книга"), field::BookName), QStringLiteral("Книга"));
 }
 

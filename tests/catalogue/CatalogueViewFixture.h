@@ -31,30 +31,18 @@ struct ViewRow {
     QVariant percent = {};
 };
 
-class FakeViewHost : public catalogue::CatalogueViewHost {
+class FakeViewHost : public RecordingCommandHost<catalogue::CatalogueViewHost> {
 public:
-    void UpdateViewState() override { ++viewStateUpdates; }
-    void repaintWindow() override {}
-    QWidget* dialogParent() override { return nullptr; }
     QString rememberedSort() const override { return indName; }
     void setRememberedSort(const QString& name) override { indName = name; }
     QStringList sortFields() const override { return sortList; }
     QStringList filterConditions() const override { return filterList; }
     bool titleClickGuard() const override { return guard; }
     void armTitleClickGuard() override { guard = true; }
-    bool bookOpen() const override { return open; }
-    void closeOpenBook() override
-    {
-        open = false;
-        ++bookCloses;
-    }
 
-    int viewStateUpdates = 0;
-    int bookCloses = 0;
     QString indName = QStringLiteral("_BookName");
     QStringList sortList, filterList;
     bool guard = false;
-    bool open = false;
 };
 
 class CatalogueViewTest : public ::testing::Test {
@@ -126,7 +114,13 @@ protected:
     void click(QAction& a)
     {
         a.setChecked(!a.isChecked());
-        commands.filter().mpFilterClick(&a);
+        catalogue::FilterCommands& filter = commands.filter();
+        if (&a == mpFiltGroup.get())
+            filter.mpFiltGroupClick();
+        else if (&a == mFilter.get())
+            filter.mFilterClick();
+        else
+            filter.mpFilterClick();
     }
 };
 

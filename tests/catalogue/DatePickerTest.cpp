@@ -206,7 +206,7 @@ protected:
     TempDir dir;
     FakeCatalogueHost host;
     catalogue::Catalogue cat{host};
-    catalogue::ReadingDateCommands dates{cat};
+    catalogue::ReadingDateCommands dates{cat, [this] { host.UpdateViewState(); }};
 };
 
 TEST_F(ReadingDates, AnEmptyDateStartsTodayWithoutDeleteAndCancelLeavesTheRow)

@@ -10,13 +10,8 @@ namespace folianto::test {
 
 class FakeCatalogueCommandsHost : public FakeCatalogueHost, public catalogue::CatalogueCommandsHost {
 public:
-    void UpdateViewState() override { FakeCatalogueHost::UpdateViewState(); }
-    void closeOpenBook() override { FakeCatalogueHost::closeOpenBook(); }
     QString defaultAuthor() const override { return FakeCatalogueHost::defaultAuthor(); }
     QString defaultTopic() const override { return FakeCatalogueHost::defaultTopic(); }
-    void repaintWindow() override {}
-    QWidget* dialogParent() override { return nullptr; }
-    bool bookOpen() const override { return open; }
     bool warnSimilarLink() const override { return false; }
     void setDefaultAuthor(const QString& a) override { author = a; }
     void setDefaultTopic(const QString& t) override { topic = t; }
@@ -27,8 +22,6 @@ public:
     {
         return fb2::readDescription(file);
     }
-
-    bool open = false;
 };
 
 } // namespace folianto::test

@@ -167,18 +167,18 @@ protected:
     QString replaceAuthorOfB(bool filtered, const QString& typed);
 
     FakeCatalogueCommandsHost groupHost;
-    GroupCommands group{cat, grid, groupHost};
+    GroupCommands group{cat, [this] { return catalogue::selectedFieldOf(grid, cat.Ds()); }, groupHost};
 };
 
 TEST_F(GroupOperations, ReadingTracesGoFromEveryRowOfTheFilteredViewOnly)
 {
     filterBy(QStringLiteral("А"), f::Author); // А, Б, Г
     ui.expectQuestion(GroupCommands::changeRowsQuestion(3), Answer::No);
-    group.mpGroupDeleteClick(2);
+    group.mpGroupUnreadClick();
     EXPECT_EQ(stored(f::Pos).join(u' '), QStringLiteral("А=1000 Б=1001 В=1002 Г=1003 Д=1004"));
 
     ui.expectQuestion(QStringLiteral("Изменить 3 строк?"), Answer::Yes);
-    group.mpGroupDeleteClick(2);
+    group.mpGroupUnreadClick();
     for (const QString& field : {f::First, f::Last, f::Percent, f::Pos, f::Oem})
         EXPECT_EQ(stored(field).filter(QRegularExpression(QStringLiteral("^[АБГ]=."))), QStringList()) << field.toStdString();
     EXPECT_EQ(stored(f::Pos).join(u' '), QStringLiteral("А= Б= В=1002 Г= Д=1004"));
@@ -198,10 +198,10 @@ TEST_F(GroupOperations, DecodingAndFlagsComeFromTheCurrentRowEmptyIncluded)
     ds().locate(f::BookName, QStringLiteral("Д"));
     table::editAndPost(ds(), [&] { ds().setNull(f::Oem); });
     ui.expectQuestion(QStringLiteral("Изменить 5 строк?"), Answer::Yes);
-    group.mpGroupDeleteClick(3);
+    group.mpSetOemClick();
     EXPECT_EQ(stored(f::Oem).join(u' '), QStringLiteral("А= Б= В= Г= Д="));
     ui.expectQuestion(QStringLiteral("Изменить 5 строк?"), Answer::Yes);
-    group.mpGroupDeleteClick(4);
+    group.mpSetAlterClick();
     EXPECT_EQ(stored(f::Alter).join(u' '), QStringLiteral("А= Б= В= Г= Д="));
     EXPECT_EQ(current(), QStringLiteral("Д"));
 }
@@ -219,7 +219,7 @@ TEST_F(GroupOperations, AWalkThatMovesRowsInTheSortOrderVisitsEachOnce)
         page->findChild<QCheckBox*>(QStringLiteral("ChLeft"))->setChecked(true);
     });
     ui.expectQuestion(GroupCommands::changeLinksQuestion(5), Answer::Yes);
-    group.mpGroupDeleteClick(5);
+    group.mpReplacePathsClick();
     EXPECT_EQ(stored(f::FileName).join(u' '),
               QStringLiteral("А=z:\\old\\a.txt Б=z:\\old\\b.txt В=z:d:\\x\\c.txt Г=z:\\old\\d.txt Д=z:e.txt"));
 }
@@ -228,17 +228,17 @@ TEST_F(GroupOperations, PathDialogCancelledOrNotEnoughChangesNothing)
 {
     const QByteArray before = TempDir::read(cat.fileName());
     ui.expectDialog(catalogue::FilePathPage::caption(), {}, QDialog::Rejected);
-    group.mpGroupDeleteClick(5);
+    group.mpReplacePathsClick();
     // The whole-path mode with the folder shown unchanged: a silent stop.
     ui.expectDialog(catalogue::FilePathPage::caption(), [](QDialog& d) {
         EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("EdPathSrc"))->text(), QStringLiteral("c:\\old\\"));
         d.findChild<QLineEdit*>(QStringLiteral("EdPathDst"))->setText(QStringLiteral("c:\\old\\"));
     });
-    group.mpGroupDeleteClick(5);
+    group.mpReplacePathsClick();
     ui.expectDialog(catalogue::FilePathPage::caption(),
                     [](QDialog& d) { d.findChild<QLineEdit*>(QStringLiteral("EdPathDst"))->setText(QStringLiteral("e:\\")); });
     ui.expectQuestion(GroupCommands::changeLinksQuestion(5), Answer::No);
-    group.mpGroupDeleteClick(5);
+    group.mpReplacePathsClick();
     EXPECT_EQ(TempDir::read(cat.fileName()), before);
 }
 
@@ -248,7 +248,7 @@ TEST_F(GroupOperations, FilteredDeletionRemovesTheViewAndSwitchesTheFilterOff)
     filterBy(QStringLiteral("А"), f::Author);
     const int resets = catalogueHost.filterResets;
     ui.expectQuestion(QStringLiteral("Удалить 3 строк?"), Answer::Yes);
-    group.mpGroupDeleteClick(1);
+    group.mpGroupDeleteClick();
     EXPECT_EQ(groupHost.bookCloses, 1);
     EXPECT_FALSE(ds().filtered());
     EXPECT_EQ(ds().filterText(), QString());
@@ -261,11 +261,11 @@ TEST_F(GroupOperations, DeletingAllWithoutAFilterAsksFirst)
 {
     groupHost.open = true;
     ui.expectQuestion(GroupCommands::deleteAllQuestion(), Answer::No);
-    group.mpGroupDeleteClick(1);
+    group.mpGroupDeleteClick();
     EXPECT_EQ(stored(f::Author).size(), 5);
     EXPECT_EQ(groupHost.bookCloses, 0);
     ui.expectQuestion(QStringLiteral("Удалить все записи?"), Answer::Yes);
-    group.mpGroupDeleteClick(1);
+    group.mpGroupDeleteClick();
     EXPECT_EQ(groupHost.bookCloses, 1);
     EXPECT_EQ(ds().recordCount(), 0);
     EXPECT_EQ(stored(f::Author), QStringList());
@@ -348,7 +348,7 @@ TEST_F(GroupOperations, AFailedWriteIsReportedAndTheFileKeepsItsContent)
     errors.expectQuestion(QStringLiteral("Изменить 5 строк?"), Answer::Yes);
     {
         FileSizeLimit full(64);
-        group.mpGroupDeleteClick(2);
+        group.mpGroupUnreadClick();
     }
     EXPECT_EQ(errors.errors.size(), 1);
     EXPECT_EQ(TempDir::read(cat.fileName()), before);

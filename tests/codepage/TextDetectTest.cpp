@@ -147,6 +147,50 @@ QStringList prose()
     return slices;
 }
 
+TEST(TextDetect, UnicodePastALatinHeadAndWithoutOrWithOtherMarks)
+{
+    const QString russian = QStringLiteral("Всё смешалось в доме Облонских. Жена узнала, что муж был в связи "
+                                           "с бывшею в их доме француженкою-гувернанткой, и объявила мужу.\n")
+                                .repeated(20);
+    const auto encoded = [](const QString& text, QStringConverter::Encoding encoding, bool mark = false) {
+        QStringEncoder encoder(encoding, mark ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
+        return QByteArray(encoder.encode(text));
+    };
+    QStringEncoder toCp1251("windows-1251");
+    const QByteArray cp1251 = toCp1251.encode(russian);
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        const char* code;
+    };
+    const Case cases[] = {
+        {"UTF-8 after 2000 Latin bytes", latin(2000) + russian.toUtf8(), "U"},
+        {"UTF-8 after 4096 Latin bytes", latin(4096) + russian.toUtf8(), "U"},
+        {"UTF-8 after 5000 Latin bytes", latin(5000) + russian.toUtf8(), "U"},
+        {"UTF-8 after 250 KB of Latin", latin(250 * 1024) + russian.toUtf8(), "U"},
+        {"UTF-8 cut after its first letter past the head", latin(5000) + russian.toUtf8().left(3), "U"},
+        {"Windows-1251 after 5000 Latin bytes", latin(5000) + cp1251, "N"},
+        {"UTF-8 only past the first 256 KB", latin(257 * 1024) + russian.toUtf8(), "N"},
+        {"Latin only", latin(10000), "N"},
+        {"UTF-16LE without mark", encoded(russian, QStringConverter::Utf16LE), "U"},
+        {"UTF-16BE without mark", encoded(russian, QStringConverter::Utf16BE), "U"},
+        {"Latin UTF-16LE without mark", encoded(QStringLiteral("Call me Ishmael.\r\n").repeated(50), QStringConverter::Utf16LE), "U"},
+        {"UTF-16LE with mark", encoded(russian, QStringConverter::Utf16LE, true), "U"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(code(c.bytes), QString::fromLatin1(c.code)) << c.what;
+
+    // UTF-32 with its mark is not UTF-16, nor are binary files full of NULs.
+    const QByteArray notUnicode[] = {
+        encoded(russian, QStringConverter::Utf32LE, true),
+        encoded(russian, QStringConverter::Utf32BE, true),
+        QByteArray("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj\n") + QByteArray(200, '\0') + QByteArray(300, '\x7F'),
+        QByteArray(4096, '\0'),
+    };
+    for (const QByteArray& bytes : notUnicode)
+        EXPECT_NE(code(bytes), QStringLiteral("U")) << bytes.left(8).toHex().toStdString();
+}
+
 TEST(TextDetect, RussianProseInEachCodePage)
 {
     const QStringList slices = prose();

@@ -46,7 +46,7 @@ TEST(Unicode, DetectionPutsUnicodeBeforeTheSingleByteCodePages)
     const QByteArray utf8 = kProse.toUtf8().repeated(40);
     // A sample cut inside a character at its end is still UTF-8.
     const QByteArray cut = QByteArray(4001, 'a') + QStringLiteral("ж").toUtf8().repeated(100);
-    const QByteArray nearlyAscii = QByteArray(5000, 'a') + "\xD0\xB6"; // past the sample
+    const QByteArray nearlyAscii = QByteArray(5000, 'a') + "\xD0\xB6"; // past the sample: looked for
     struct Case { const char* name; QByteArray bytes; const char* code; };
     const Case cases[] = {
         {"utf-8", utf8, "U"},
@@ -55,7 +55,7 @@ TEST(Unicode, DetectionPutsUnicodeBeforeTheSingleByteCodePages)
         {"utf-16be with mark", utf16(kProse, QStringConverter::Utf16BE), "U"},
         {"cut at the sample's end", cut, "U"},
         {"ascii", QByteArray("plain words\r\n").repeated(50), "N"},
-        {"utf-8 only after the sample", nearlyAscii, "N"},
+        {"utf-8 only after an ASCII sample", nearlyAscii, "U"},
         {"invalid byte in utf-8", utf8.left(500) + "\xFF" + utf8.mid(500), "N"},
         {"windows-1251", QStringEncoder("windows-1251").encode(kProse.repeated(20)), "N"},
         {"cp866", QStringEncoder("IBM866").encode(kProse.repeated(20)), "Y"},

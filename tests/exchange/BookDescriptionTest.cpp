@@ -28,15 +28,23 @@ TEST(BookDescription, FoundInPlainAndZippedBooks)
         const char* name;
         std::function<QString(const QString&)> make; // writes the file under the given path
         bool found;
+        int entry = -1; // the entry described, among the zip's file entries
     } cases[] = {
-        {"plain", [](const QString& p) { return makeFile(p, fb2Book()); }, true},
+        {"plain", [](const QString& p) { return makeFile(p, fb2Book()); }, true, -1},
         {"zipped, windows-1251",
-         [](const QString& p) { return makeZip(p, {{"book.fb2", fb2Book("windows-1251")}}), p; }, true},
+         [](const QString& p) { return makeZip(p, {{"book.fb2", fb2Book("windows-1251")}}), p; }, true, 0},
         {"stored, not named as a FictionBook, after a text entry",
          [&](const QString& p) {
              return makeZip(p, {{"readme.txt", prose}, {"book.xml", fb2Book(), false, false, {}, true}}), p;
          },
-         true},
+         true, 1},
+        {"after a folder, a readme and an empty file; named entries first",
+         [&](const QString& p) {
+             return makeZip(p, {{"info/", {}, true}, {"info/readme.txt", prose}, {"empty.fb2", {}},
+                                {"other.xml", fb2Book()}, {"info/book.fb2", fb2Book()}}),
+                    p;
+         },
+         true, 3},
         {"a zip of text", [&](const QString& p) { return makeZip(p, {{"book.txt", prose}}), p; }, false},
         {"an encrypted entry is passed over",
          [](const QString& p) { return makeZip(p, {{"book.fb2", fb2Book(), false, false, "secret"}}), p; }, false},
@@ -62,6 +70,7 @@ TEST(BookDescription, FoundInPlainAndZippedBooks)
             EXPECT_EQ(description->title, QStringLiteral("Анна Каренина"));
             EXPECT_EQ(description->author, QStringLiteral("Толстой Лев"));
             EXPECT_EQ(description->genre, QStringLiteral("Классическая проза"));
+            EXPECT_EQ(description->archiveEntry, c.entry);
         }
         // Nothing is unpacked beside the archive.
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);

@@ -47,7 +47,7 @@ protected:
     test::ErrorCollector ui;
     test::InstalledInteraction installed{ui};
     test::FakeExchangeHost host;
-    ExchangeCommands commands{host};
+    ExchangeCommands commands{host.cat, host};
     QString path;
 };
 
@@ -226,6 +226,25 @@ TEST_F(DbfImportCommand, MapsConfirmsAndAppendsWithOneWrite)
     EXPECT_TRUE(host.cat.rowEventsOn());
     EXPECT_FALSE(host.catalogueHost.progressShown);
     EXPECT_GE(host.catalogueHost.viewStateUpdates, 1);
+    // The deleted record is no record to import: nothing was skipped.
+    EXPECT_EQ(host.statusMessages, QStringList{QStringLiteral("Добавлено записей: 2, пропущено: 0")});
+}
+
+TEST_F(DbfImportCommand, TheStatusBarTellsWhatWasAddedAndWhatWasSkipped)
+{
+    const QString broken = dir.write("sizes.dbf", test::rawTable(0x03, kTableFields,
+                                                                  {test::rawRecord(kTableFields, {"A", "", "   12"}),
+                                                                   test::rawRecord(kTableFields, {"B", "", "  1.5"})}));
+    ui.expectOpenFile(ImportDbfPage::caption(), broken);
+    ui.expectDialog(ImportDbfPage::caption(), [&](QDialog& d) {
+        ImportDbfPage& page = pageOf(d);
+        assign(page, 0, 0); // Книга=TITLE
+        assign(page, 5, 2); // Размер=PAGES
+    });
+    ui.expectQuestion(QStringLiteral("В ваш каталог будет добавлено 2 строк"), Answer::Ok, util::Question::OkCancel);
+    commands.mImportClick();
+    ui.verifyAllConsumed();
+    EXPECT_EQ(host.statusMessages, QStringList{QStringLiteral("Добавлено записей: 1, пропущено: 1")});
 }
 
 TEST_F(DbfImportCommand, CancelAtTheDialogOrTheCountAddsNothing)

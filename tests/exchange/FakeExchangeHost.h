@@ -13,17 +13,9 @@
 
 namespace folianto::test {
 
-class FakeExchangeHost : public exchange::ExchangeCommandsHost {
+class FakeExchangeHost : public RecordingCommandHost<exchange::ExchangeCommandsHost> {
 public:
-    catalogue::Catalogue& catalogue() override { return cat; }
-    void UpdateViewState() override { ++viewStateUpdates; }
-    void setProgressVisible(bool visible) override
-    {
-        progressShown = visible;
-        if (visible)
-            ++progressShows;
-    }
-    void setProgress(int percent) override { progress = percent; }
+    FakeExchangeHost() : RecordingCommandHost(&catalogueHost) {}
     QChar exportDelimiter() const override { return delimiter; }
     void setExportDelimiter(QChar d) override { delimiter = d; }
     int runImportDbfPage(exchange::ImportDbfPage& page) override
@@ -36,10 +28,6 @@ public:
 
     FakeCatalogueHost catalogueHost;
     catalogue::Catalogue cat{catalogueHost};
-    int viewStateUpdates = 0;
-    int progressShows = 0;
-    bool progressShown = false;
-    int progress = -1;
     QChar delimiter = u'\t';
 };
 

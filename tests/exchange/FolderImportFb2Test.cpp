@@ -117,4 +117,40 @@ TEST_F(FolderImportFb2Test, DroppedFileTakesItsDescription)
     EXPECT_EQ(column(field::Topic).mid(before), QStringList{QStringLiteral("Классическая проза")});
 }
 
+TEST_F(FolderImportFb2Test, AZipWithMoreThanTheBookPointsAtTheEntryDescribed)
+{
+    const QByteArray book = fb2Xml(QStringLiteral("<section><p>Текст.</p></section>")).toUtf8();
+    const QByteArray readme = "Ваш уютный дом";
+    struct Case {
+        const char* name;
+        QList<ZipItem> entries;
+        QString arc; // `_Arc` of the row; empty when not set
+    };
+    const Case cases[] = {
+        {"the book alone", {{"book.fb2", book}}, QStringLiteral("0")},
+        {"a readme first", {{"readme.txt", readme}, {"book.fb2", book}}, QStringLiteral("1")},
+        {"folders are not counted",
+         {{"docs/", {}, true}, {"docs/readme.txt", readme}, {"text/", {}, true}, {"text/book.fb2", book}},
+         QStringLiteral("1")},
+        {"not named as a FictionBook, after two texts",
+         {{"a.txt", readme}, {"b.txt", readme}, {"book.xml", book}}, QStringLiteral("2")},
+        {"no book inside", {{"readme.txt", readme}}, QString()},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = dir.file(QStringLiteral("zips%1").arg(++n));
+        QDir().mkpath(folder);
+        makeZip(folder + QStringLiteral("/book.zip"), c.entries);
+        exchange::TableSink sink(ds());
+        exchange::FileDefaults options;
+        options.impFolder = false;
+        const int before = ds().recordCount();
+        ASSERT_EQ(exchange::FolderImport(options).addList({folder}, true, sink), 1);
+        EXPECT_EQ(column(field::Arc).mid(before), QStringList{c.arc});
+        EXPECT_EQ(column(field::BookName).mid(before),
+                  QStringList{c.arc.isEmpty() ? QStringLiteral("book.zip") : QStringLiteral("Анна Каренина")});
+    }
+}
+
 } // namespace

@@ -18,11 +18,10 @@
 
 namespace folianto::test {
 
-class FakeImportHost : public exchange::ImportCommandsHost {
+class FakeImportHost : public RecordingCommandHost<exchange::ImportCommandsHost> {
 public:
-    FakeImportHost() : cat(window) {}
+    FakeImportHost() : RecordingCommandHost(&window), cat(window) {}
 
-    catalogue::Catalogue& catalogue() override { return cat; }
     exchange::FileDefaults fileDefaults() const override { return defaults; }
     bool catalogueShown() const override { return shown; }
     bool pageDialogOpen() const override { return dialogOpen; }
@@ -92,7 +91,7 @@ protected:
     ScriptedInteraction ui;
     InstalledInteraction installed{ui};
     FakeImportHost host;
-    exchange::ImportCommands commands{host};
+    exchange::ImportCommands commands{host.cat, host};
 };
 
 // Creates a file (and its folders) with the given bytes.

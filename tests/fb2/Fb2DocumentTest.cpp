@@ -167,7 +167,7 @@ TEST(Fb2Document, BadInputEndsQuicklyInWhatCouldBeRead)
         {"entity bomb", bomb, "", "aaaa"},
         {"unclosed tags", "<FictionBook><body><section><p>Один<p>Два</section>", "Один", "</"},
         {"undeclared html entities", "<FictionBook><body><p>a&nbsp;&mdash;&zzz;b</p></body></FictionBook>",
-         "a \u2014\uFFFDb", "&"}, // the plain text reads the no-break space as a blank
+         "a \u2014&zzz;b", "\uFFFD"}, // the plain text reads the no-break space as a blank
         {"invalid utf-8", invalid, "\uFFFD", "never"},
         {"claims utf-8 but is cp1251", claims, "\uFFFD", "Глава"},
         {"not xml", QByteArray("\x00\x01\x02 plain", 9), "", "plain"},
@@ -225,4 +225,32 @@ TEST(Fb2Document, RecognisedByContent)
     EXPECT_TRUE(fb2::looksLikeFb2(utf16.prepend("\xFF\xFE")));
     EXPECT_EQ(fb2::declaredEncoding("<?xml version='1.0' encoding='Windows-1251'?>"), QByteArray("windows-1251"));
     EXPECT_EQ(fb2::declaredEncoding("<FictionBook>"), QByteArray("utf-8"));
+}
+
+TEST(Fb2Document, DamagedBooksReadOnPastTheirErrors)
+{
+    struct Case { const char* name; QString in; const char* shows; };
+    const QString tail = QStringLiteral("<p>Последний абзац.</p></section></body></FictionBook>");
+    const QString head = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?><FictionBook><description><title-info>"
+                                        "<book-title>Путешествуя с GPS&Palm&сотовый телефон</book-title>"
+                                        "</title-info></description><body><section>");
+    const Case cases[] = {
+        {"bare ampersands in the description and the text", head + QStringLiteral("<p>Tom & Jerry</p>") + tail,
+         "Tom & Jerry\nПоследний абзац."},
+        {"an undeclared entity", head + QStringLiteral("<p>Глава&sect1; первая&zwj;</p>") + tail,
+         "Глава&sect1; первая&zwj;\nПоследний абзац."},
+        {"a stray instruction and a broken tag", head + QStringLiteral("<p>Один<?>два <emphasis=1>три</emphasis></p>") + tail,
+         "Одиндва три\nПоследний абзац."},
+        {"a mismatched end tag", head + QStringLiteral("<p><strong>Жирный</p><p>обычный</strong></p>") + tail,
+         "Жирный\nобычный\nПоследний абзац."},
+        {"control characters", head + QStringLiteral("<p>Сло\u0001во\u001F</p>") + tail, "Слово\nПоследний абзац."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTextDocument doc;
+        const Shown shown = render(c.in.toUtf8(), doc);
+        EXPECT_TRUE(shown.complete);
+        EXPECT_TRUE(shown.text.startsWith(QStringLiteral("Путешествуя с GPS&Palm&сотовый телефон\n")));
+        EXPECT_TRUE(shown.text.endsWith(QString::fromUtf8(c.shows))) << shown.text.toStdString();
+    }
 }

@@ -18,16 +18,14 @@
 
 namespace folianto::test {
 
-class FakeFileHost : public fileops::FileCommandsHost {
+class FakeFileHost : public RecordingCommandHost<fileops::FileCommandsHost> {
 public:
-    catalogue::Catalogue& catalogue() override { return cat; }
+    FakeFileHost() : RecordingCommandHost(&host) {}
     reader::LocationSettings locationSettings() override { return location; }
-    void repaintWindow() override { ++repaints; }
 
     FakeCatalogueHost host;
     catalogue::Catalogue cat{host};
     reader::LocationSettings location;
-    int repaints = 0;
 };
 
 inline QByteArray bookBytes(const QString& name, int size = 1000)
@@ -87,7 +85,7 @@ protected:
     RecordingShell shell;
     InstalledShell shellInstalled{shell};
     FakeFileHost window;
-    fileops::FileCommands commands{window};
+    fileops::FileCommands commands{window.cat, window};
     QString path;
 };
 

@@ -49,7 +49,7 @@ TEST_F(FileOps, CopyAnswersDecideTheLinkAndTheSource)
         ui.expectQuestion(FileCommands::copyQuestion(src, to), c.copy, Question::YesNoCancel);
         if (c.deleteSource)
             ui.expectQuestion(FileCommands::deleteSourceQuestion(), *c.deleteSource, Question::YesNo);
-        commands.mpCopyFileClick(FileCommands::CopyTag);
+        commands.mpCopyFileClick();
         ui.verifyAllConsumed();
         EXPECT_EQ(storedLinks(), QStringList{c.linkFollows ? to : src});
         EXPECT_EQ(exists(src), c.sourceKept);
@@ -69,7 +69,7 @@ TEST_F(FileOps, CopyProposesTheNameInTheHomeFolderAndReplacesAnExistingTarget)
     ui.expectSaveFile(copyCaption(src), old);
     ui.expectQuestion(FileCommands::copyQuestion(src, old), Answer::Yes);
     ui.expectQuestion(FileCommands::deleteSourceQuestion(), Answer::No);
-    commands.mpCopyFileClick(FileCommands::CopyTag);
+    commands.mpCopyFileClick();
     EXPECT_EQ(ui.prompts().front().request.directory, QDir(QDir::homePath()).filePath(QStringLiteral("a.txt")));
     EXPECT_EQ(contentOf(old), bookBytes(QStringLiteral("a.txt")));
     EXPECT_EQ(link(), old);
@@ -100,7 +100,7 @@ TEST_F(FileOps, CopyThatFailsChangesNothing)
             std::optional<FileSizeLimit> limit;
             if (c.sizeLimit)
                 limit.emplace(rlim_t(c.sizeLimit));
-            commands.mpCopyFileClick(FileCommands::CopyTag);
+            commands.mpCopyFileClick();
         }
         ui.verifyAllConsumed();
         EXPECT_EQ(storedLinks(), QStringList{src});
@@ -116,13 +116,14 @@ TEST_F(FileOps, AMissingFileIsReportedByTheLocatedPathOrTheStoredLink)
     QDir().mkpath(folderLink);
     const QString missing = dir.file(QStringLiteral("nowhere/a.txt"));
     open({missing, folderLink});
-    for (int tag : {1, 2, 3}) {
+    for (auto command : {&FileCommands::mpCopyFileClick, &FileCommands::mpRenameFileClick,
+                         &FileCommands::mpDeleteFileClick}) {
         window.cat.Ds().setRecNo(1);
         ui.expectMessage(FileCommands::notFoundText(missing));
-        commands.mpCopyFileClick(tag);
+        (commands.*command)();
         window.cat.Ds().setRecNo(2);
         ui.expectMessage(FileCommands::notFoundText(folderLink));
-        commands.mpCopyFileClick(tag);
+        (commands.*command)();
     }
     EXPECT_TRUE(QFileInfo(folderLink).isDir());
 }
@@ -135,7 +136,7 @@ TEST_F(FileOps, AStaleLinkIsFoundThroughTheSubstitutionPath)
     window.location.substitutionPath = dir.file(QStringLiteral("moved")) + u'/';
 
     ui.expectInput(real, kRenamePrompt, QStringLiteral("b.txt"), QStringLiteral("a.txt"));
-    commands.mpCopyFileClick(FileCommands::RenameTag);
+    commands.mpRenameFileClick();
     const QString renamed = dir.file(QStringLiteral("moved/b.txt"));
     EXPECT_TRUE(exists(renamed));
     EXPECT_FALSE(exists(real));
@@ -169,7 +170,7 @@ TEST_F(FileOps, RenameTakesANameInTheSameFolder)
         ui.expectInput(src, kRenamePrompt, c.answer, QStringLiteral("a.txt"));
         if (c.fails)
             ui.expectMessage(FileCommands::renameFailedText());
-        commands.mpCopyFileClick(FileCommands::RenameTag);
+        commands.mpRenameFileClick();
         ui.verifyAllConsumed();
         const QString now = folder.file(c.expectedName);
         EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files),
@@ -195,7 +196,7 @@ TEST_F(FileOps, DeleteWithYesRemovesTheRowAndStepsBack)
         const QString victim = links[c.row - 1];
         const int closes = window.host.bookCloses;
         ui.expectQuestion(FileCommands::deleteQuestion(victim), Answer::Yes, Question::YesNoCancel);
-        commands.mpCopyFileClick(FileCommands::DeleteTag);
+        commands.mpDeleteFileClick();
         EXPECT_FALSE(exists(victim));
         links.removeAt(c.row - 1);
         EXPECT_EQ(storedLinks(), links);
@@ -210,7 +211,7 @@ TEST_F(FileOps, DeleteWithNoOrCancelKeepsTheRow)
         const QString a = book(QStringLiteral("a.txt"));
         open({a});
         ui.expectQuestion(FileCommands::deleteQuestion(a), answer);
-        commands.mpCopyFileClick(FileCommands::DeleteTag);
+        commands.mpDeleteFileClick();
         EXPECT_EQ(exists(a), answer == Answer::Cancel);
         EXPECT_EQ(storedLinks(), QStringList{a});
         EXPECT_EQ(window.host.bookCloses, 0);
@@ -225,7 +226,7 @@ TEST_F(FileOps, AFileThatCannotBeDeletedKeepsItsRow)
     open({systemFile});
     ui.expectQuestion(FileCommands::deleteQuestion(systemFile), Answer::Yes);
     ui.expectMessage(FileCommands::deleteFailedText());
-    commands.mpCopyFileClick(FileCommands::DeleteTag);
+    commands.mpDeleteFileClick();
     EXPECT_EQ(storedLinks(), QStringList{systemFile});
 }
 

@@ -5,6 +5,7 @@
 
 #include "archive/ArchiveFixtures.h"
 #include "reader/ArchiveExtract.h"
+#include "reader/BookContent.h"
 #include "support/EpubFixture.h"
 
 using namespace folianto;
@@ -43,6 +44,7 @@ TEST_F(LoadBookTextTest, EpubIsShownWholeInSpineOrderAndCountsTheShownText)
     // Named as anything: the content decides.
     const QString path = dir.file(QStringLiteral("book.bin"));
     ASSERT_TRUE(test::writeEpub(path, longBook(prose)));
+    EXPECT_EQ(reader::bookContentOfFile(path), reader::BookContent::Epub) << "not refused as another zip";
     addBookRow(path, {}, 5000);
     ASSERT_TRUE(load(path));
     EXPECT_FALSE(views.fastViewInUse());

@@ -73,3 +73,31 @@ TEST_F(LoadBookTextTest, FictionBookUnpackedFromAZipIsShownFormatted)
     EXPECT_TRUE(loader.documentShown());
     EXPECT_TRUE(views.richView().toPlainText().startsWith(QStringLiteral("Глава первая\n")));
 }
+
+TEST_F(LoadBookTextTest, DamagedFictionBooksShowWhatCanBeReadOrSaySoNeverABlankPage)
+{
+    struct Case { const char* name; QByteArray bytes; const char* shows; };
+    const Case cases[] = {
+        {"a bare ampersand in the description",
+         "<?xml version=\"1.0\" encoding=\"utf-8\"?><FictionBook><description><title-info>"
+         "<book-title>GPS&Palm</book-title></title-info></description><body><section><p>Текст книги.</p>"
+         "</section></body></FictionBook>",
+         "GPS&Palm\nТекст книги."},
+        {"nothing readable after the head", QByteArray("<?xml version=\"1.0\"?><FictionBook>\x01\x02\xFF<<<", 38), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.write(QStringLiteral("%1.fb2").arg(QLatin1String(c.name).left(8)), c.bytes);
+        addBookRow(path);
+        if (c.shows) {
+            ASSERT_TRUE(load(path));
+            EXPECT_EQ(views.richView().toPlainText(), QString::fromUtf8(c.shows));
+        } else {
+            ui.expectMessage(QStringLiteral("Текст книги прочитать не удалось: файл повреждён !"));
+            EXPECT_FALSE(load(path));
+        }
+        catalogue.edit();
+        catalogue.setNull(field::Cur);
+        catalogue.post();
+    }
+}

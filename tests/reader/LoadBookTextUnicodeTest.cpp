@@ -23,12 +23,16 @@ QByteArray withMark(const QString& text, QStringConverter::Encoding encoding)
 TEST_F(LoadBookTextTest, UnicodeBooksAreDetectedOnceAndShownWhole)
 {
     const QString prose = test::russianProse(3000) + QStringLiteral("Ёлка — «ёж» № 5 😀\n");
-    struct Case { const char* name; QByteArray bytes; };
+    const QString licence = QStringLiteral("This book is free to share and to copy, word for word. ").repeated(90);
+    struct Case { const char* name; QByteArray bytes; QString text; };
     const Case cases[] = {
-        {"utf-8", prose.toUtf8()},
-        {"utf-8 with mark", withMark(prose, QStringConverter::Utf8)},
-        {"utf-16le with mark", withMark(prose, QStringConverter::Utf16LE)},
-        {"utf-16be with mark", withMark(prose, QStringConverter::Utf16BE)},
+        {"utf-8", prose.toUtf8(), prose},
+        {"utf-8 with mark", withMark(prose, QStringConverter::Utf8), prose},
+        {"utf-16le with mark", withMark(prose, QStringConverter::Utf16LE), prose},
+        {"utf-16be with mark", withMark(prose, QStringConverter::Utf16BE), prose},
+        {"utf-16le without mark", QStringEncoder(QStringConverter::Utf16LE).encode(prose), prose},
+        {"utf-16be without mark", QStringEncoder(QStringConverter::Utf16BE).encode(prose), prose},
+        {"utf-8 after a Latin head of 5000 bytes", (licence + prose).toUtf8(), licence + prose},
     };
     for (bool fast : {false, true}) {
         loader.setFastRead(fast);
@@ -38,8 +42,8 @@ TEST_F(LoadBookTextTest, UnicodeBooksAreDetectedOnceAndShownWhole)
             ASSERT_TRUE(load(path)) << c.name;
             EXPECT_EQ(field(field::Oem), QStringLiteral("U")) << c.name;
             const QString shown = fast ? views.fastView().toPlainText() : views.richView().toPlainText();
-            EXPECT_EQ(shown, prose) << c.name << (fast ? " fast" : " rich");
-            EXPECT_EQ(loader.bookPositionOf(prose.size()), c.bytes.size()) << c.name;
+            EXPECT_EQ(shown, c.text) << c.name << (fast ? " fast" : " rich");
+            EXPECT_EQ(loader.bookPositionOf(c.text.size()), c.bytes.size()) << c.name;
             catalogue.edit();
             catalogue.setNull(field::Cur);
             catalogue.post();

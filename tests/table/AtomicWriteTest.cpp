@@ -101,21 +101,25 @@ TEST(AtomicWrite, MissingFolderFails)
     EXPECT_THROW(writeFileAtomically(dir.file(QStringLiteral("no/such/cat.bon")), "x"), TableError);
 }
 
-TEST(AtomicWrite, CloseWritesAndAFailedCloseStaysOpen)
+TEST(AtomicWrite, CloseWritesNothingAndASaveBeforeItKeepsTheRows)
 {
     TempDir dir;
+    const QString file = dir.file(QStringLiteral("cat.bon"));
     Dataset ds;
     fillNames(ds, {"a", "b"});
-    ds.setFileName(dir.file(QStringLiteral("cat.bon")));
+    ds.setFileName(file);
     ds.close();
     EXPECT_FALSE(ds.isActive());
+    EXPECT_FALSE(QFileInfo::exists(file));
+
+    fillNames(ds, {"a", "b"});
+    ds.saveToFile(file);
+    ds.setFileName(dir.file(QStringLiteral("no/such/cat.bon")));
+    EXPECT_NO_THROW(ds.close());
+    EXPECT_FALSE(ds.isActive());
+    ds.setFileName(file);
     ds.open();
     EXPECT_EQ(column(ds, QStringLiteral("name")), QStringList({"a", "b"}));
-
-    ds.setFileName(dir.file(QStringLiteral("no/such/cat.bon")));
-    EXPECT_THROW(ds.close(), TableError);
-    EXPECT_TRUE(ds.isActive());
-    EXPECT_EQ(ds.recordCount(), 2);
 }
 
 } // namespace

@@ -24,5 +24,10 @@ int runImportDbf(const QStringList& args);
 int runImportFolder(const QStringList& args);
 int runImportBon(const QStringList& args);
 int runImportBbs(const QStringList& args);
+// folianto-cat import-inpx CATALOGUE FILE.inpx [--library DIR] [--include-deleted]: the books
+// of a library dump's INPX index as rows linked to their archive members; books already in the
+// catalogue are kept as they are. The summary "added N, deleted skipped D, not found M" goes
+// to standard error.
+int runImportInpx(const QStringList& args);
 // folianto-cat --help: the usage of every command on standard output.
 int runHelp(const QStringList& args);
