@@ -15,6 +15,7 @@
 #include "catalogue/ReadingDateCommands.h"
 #include "exchange/ExchangeCommands.h"
 #include "exchange/ImportCommands.h"
+#include "exchange/inpx/InpxCommands.h"
 #include "fileops/FileCommands.h"
 #include "reader/ReaderCommands.h"
 #include "engines/table/DatasetModel.h"
