@@ -261,6 +261,10 @@ void BookCard::takeFb2Description(const QString& file)
         page_.DBEAuthor->setText(description->author);
     if (defaultTopic_.isEmpty() && !description->genre.isEmpty())
         page_.setTopicText(description->genre.left(ds_.fieldDef(ds_.fieldIndex(field::Topic)).size));
+    // The series into an empty comment; a comment the user wrote stays.
+    const QString series = description->seriesComment();
+    if (!series.isEmpty() && page_.DBMComment->toPlainText().isEmpty())
+        page_.DBMComment->setPlainText(series);
     // The entry described, in the row for the entry list filled later and in the list shown now.
     if (description->archiveEntry >= 0) {
         ds_.setValue(field::Arc, description->archiveEntry);

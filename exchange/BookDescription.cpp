@@ -1,6 +1,7 @@
 #include "exchange/BookDescription.h"
 
 #include "engines/archive/Vzp.h"
+#include "engines/epub/EpubBook.h"
 
 #include <QFile>
 #include <QIODevice>
@@ -55,6 +56,20 @@ std::optional<fb2::Fb2Description> describeZipEntry(const QString& path)
     return std::nullopt;
 }
 
+std::optional<fb2::Fb2Description> describeEpub(const QString& path)
+{
+    const std::optional<epub::Metadata> metadata = epub::readDescription(path);
+    if (!metadata)
+        return std::nullopt;
+    fb2::Fb2Description d;
+    d.title = metadata->title;
+    d.author = metadata->author;
+    d.genre = metadata->subject;
+    d.series = metadata->series;
+    d.seriesNumber = metadata->seriesNumber;
+    return d;
+}
+
 } // namespace
 
 std::optional<fb2::Fb2Description> readBookDescription(const QString& path)
@@ -64,6 +79,8 @@ std::optional<fb2::Fb2Description> readBookDescription(const QString& path)
         return std::nullopt;
     if (isZip(file)) {
         file.close();
+        if (auto description = describeEpub(path))
+            return description;
         return describeZipEntry(path);
     }
     return fb2::readDescription(file);

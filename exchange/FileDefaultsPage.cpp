@@ -90,7 +90,7 @@ FileDefaultsPage::FileDefaultsPage(QWidget* page) : QObject(page)
     chImpFolder_ = addOption(options, group, QStringLiteral("Если нет темы - папка"), "ChImpFolder");
     chImpPath_ = addOption(options, group, QStringLiteral("Путь к файлу - в примечание"), "ChImpPath");
     chImpDate_ = addOption(options, group, QStringLiteral("Дата файла - в дату открытия"), "ChImpDate");
-    chFb2Desc_ = addOption(options, group, QStringLiteral("Брать название, автора и жанр из описания FB2"),
+    chFb2Desc_ = addOption(options, group, QStringLiteral("Брать название, автора и жанр из описания FB2 и EPUB"),
                            "ChFb2Desc");
     right->addWidget(group);
 

@@ -36,9 +36,11 @@ void listFolder(const QString& folder, Visit visit)
     }
 }
 
-// A FictionBook's (or a zipped one's) own title, author and first genre over the file's name, extension and
-// folder, and a zipped one's entry; the defaults the user set stay. Values are cut to their fields' widths.
-void takeFb2Description(const QString& path, const FileDefaults& options, table::Dataset& ds)
+// A FictionBook's (or a zipped one's) or an EPUB's own title, author and first genre over the
+// file's name, extension and folder, and a zipped one's entry; the defaults the user set stay;
+// the series goes into the comment, before the folder path when that is there. Values are cut
+// to their fields' widths.
+void takeDescription(const QString& path, const FileDefaults& options, table::Dataset& ds)
 {
     const auto description = readBookDescription(path);
     if (!description)
@@ -52,6 +54,11 @@ void takeFb2Description(const QString& path, const FileDefaults& options, table:
         put(field::Author, description->author);
     if (options.topic.isEmpty())
         put(field::Topic, description->genre);
+    const QString series = description->seriesComment();
+    if (!series.isEmpty()) {
+        const QString comment = ds.asString(field::Comment);
+        put(field::Comment, comment.isEmpty() ? series : series + QStringLiteral("; ") + comment);
+    }
     // A zip with more than the book (a readme first): the row opens the entry described.
     if (description->archiveEntry >= 0)
         ds.setValue(field::Arc, description->archiveEntry);
@@ -151,7 +158,7 @@ int FolderImport::ImportFile(const QFileInfo& file, bool fullPath, ImportSink* s
     if (options_.impDate)
         ds.setValue(field::First, file.lastModified().date());
     if (options_.fb2Description)
-        takeFb2Description(path, options_, ds);
+        takeDescription(path, options_, ds);
     ds.setValue(field::FileName, fullPath ? path : file.fileName());
     // The size field holds 32 bits; a larger file keeps it empty rather than a wrong number.
     if (file.size() <= std::numeric_limits<qint32>::max())

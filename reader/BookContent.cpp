@@ -1,6 +1,7 @@
 #include "reader/BookContent.h"
 
 #include "engines/codepage/Unicode.h"
+#include "engines/epub/EpubBook.h"
 #include "engines/fb2/Fb2Stream.h"
 #include "reader/BookFileBytes.h"
 #include "reader/BookParts.h"
@@ -68,8 +69,7 @@ BookContent bookContentOf(QByteArrayView head, const QString& suffix)
     if (codepage::byteOrderMarkOf(head).length > 0 || codepage::looksLikeUtf16WithoutMark(head))
         return BookContent::Text;
     // A zip here is what was packed, not the book's archive (that was unpacked before): an
-    // index (.inpx), an office document, an EPUB. EPUB, once the reader shows it, is told
-    // from the others at this point.
+    // index (.inpx), an office document. An EPUB is told from them by bookContentOfFile.
     if (isZip(head))
         return BookContent::Unshowable;
     for (const Signature& s : kNotText) {
@@ -82,6 +82,8 @@ BookContent bookContentOf(QByteArrayView head, const QString& suffix)
 BookContent bookContentOfFile(const QString& path)
 {
     try {
+        if (epub::looksLikeEpub(path))
+            return BookContent::Epub;
         return bookContentOf(readBookBytes(path, {0, kBookContentHead}), QFileInfo(path).suffix());
     } catch (const BookReadError&) {
         return BookContent::Text;

@@ -1,6 +1,6 @@
 #pragma once
 // What the reader makes of a book file, told by its content: plain text, a formatted document
-// (RTF, FictionBook), or a file it cannot show (PDF, MOBI, DjVu, an archive or index inside the
+// (RTF, FictionBook, EPUB), or a file it cannot show (PDF, MOBI, DjVu, an archive or index inside the
 // archive, pictures, programs, UTF-32, any other binary), which goes to the external program
 // instead of being shown as bytes.
 
@@ -9,7 +9,7 @@
 
 namespace folianto::reader {
 
-enum class BookContent { Text, Rtf, Fb2, Unshowable };
+enum class BookContent { Text, Rtf, Fb2, Epub, Unshowable };
 
 // Bytes of the file's head that decide.
 inline constexpr qint64 kBookContentHead = 4096;
@@ -18,8 +18,8 @@ inline constexpr qint64 kBookContentHead = 4096;
 // head is text: the loader has its own message for an empty file.
 BookContent bookContentOf(QByteArrayView head, const QString& suffix);
 
-// The same for a file on disk; a file that cannot be read counts as text, for the loader to
-// report.
+// The same for a file on disk, where an EPUB is told from other zips by its container; a file
+// that cannot be read counts as text, for the loader to report.
 BookContent bookContentOfFile(const QString& path);
 
 } // namespace folianto::reader

@@ -2,6 +2,7 @@
 
 #include "catalogue/CatalogueRecord.h"
 #include "engines/codepage/CodePages.h"
+#include "engines/epub/EpubBook.h"
 #include "engines/fb2/Fb2Document.h"
 #include "engines/fb2/Fb2Stream.h"
 #include "engines/table/Dataset.h"
@@ -151,6 +152,19 @@ bool BookTextLoader::showFb2()
     return !empty;
 }
 
+QString BookTextLoader::showEpub()
+{
+    epub::RenderLimits limits;
+    limits.imageWidth = views_.richView().pictureWidth();
+    epub::EpubResult result = epub::EpubResult::Damaged;
+    // A book damaged in part shows what could be read.
+    views_.showRichDocument([&](QTextDocument& doc) { result = epub::readEpubInto(state_.currentBookFile, doc, limits); });
+    if (result != epub::EpubResult::Encrypted && result != epub::EpubResult::Damaged)
+        return {};
+    views_.clearViews();
+    return result == epub::EpubResult::Encrypted ? epubEncryptedMessage() : epubDamagedMessage();
+}
+
 // The views count the decoded text's characters, line breaks included; shown_ turns them into
 // the file's bytes, so a position within a line of multibyte text is a byte offset too.
 void BookTextLoader::showUnicodeText(const QString& text)
@@ -173,13 +187,15 @@ bool BookTextLoader::LoadBookText()
     const bool rtf = isRtfSuffix(suffix);
     // FictionBook is known by its content, whatever the file is called, and read whole like RTF.
     const bool fb2 = !rtf && fb2::looksLikeFb2(readBookBytes(state_.currentBookFile, {0, kFb2Head}));
-    documentShown_ = rtf || fb2;
+    const bool epubBook = !rtf && !fb2 && epub::looksLikeEpub(state_.currentBookFile);
+    documentShown_ = rtf || fb2 || epubBook;
     rtfShown_ = rtf;
-    const BookDivision division = fb2 ? BookDivision{} : divideBook(fileSize, partSize_, suffix);
+    const BookDivision division = fb2 || epubBook ? BookDivision{} : divideBook(fileSize, partSize_, suffix);
     if (!division.divided)
         pages_.clear(); // no stale part number may shift the position of a book read whole
     pages_.setShown(division.divided);
 
+    QString refusal; // why the book cannot be shown, told once the hourglass is gone
     {
         const util::WaitCursor hourglass;
         const CurrentRowKept row(catalogue_);
@@ -192,13 +208,21 @@ bool BookTextLoader::LoadBookText()
             range = partRange(pages_.selected(), partSize_, fileSize);
         }
         shown_ = ShownPart{};
-        if (fb2) {
+        if (fb2 || epubBook)
             detectEncodingOnce({}, true); // the book declares its own encoding
+        if (fb2) {
             if (!showFb2())
                 return false;
+        } else if (epubBook) {
+            refusal = showEpub();
         } else {
             showPlainOrRtf(range, fileSize, rtf);
         }
+    }
+    if (!refusal.isEmpty()) {
+        util::interaction().message(refusal);
+        state_.currentBookFile.clear();
+        return false;
     }
 
     Q_EMIT bookPanelRequested();

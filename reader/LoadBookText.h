@@ -24,6 +24,10 @@ namespace folianto::reader {
 
 inline constexpr int kDefaultPartSize = 1000000;
 
+// What an EPUB that cannot be shown gets instead.
+inline QString epubEncryptedMessage() { return QStringLiteral("Книга зашифрована и не может быть показана !"); }
+inline QString epubDamagedMessage() { return QStringLiteral("Файл EPUB повреждён и не может быть показан !"); }
+
 class BookTextLoader : public QObject {
     Q_OBJECT
 public:
@@ -48,12 +52,12 @@ public:
     // byte offsets in the file for plain text (whatever its encoding).
     qint64 bookPositionOf(qint64 shownOffset) const { return shown_.bookPositionOf(shownOffset); }
     qint64 shownOffsetOf(qint64 bookPosition) const { return shown_.indexOfBookPosition(bookPosition); }
-    // True when the rich view shows a formatted document (RTF or FictionBook): positions and
+    // True when the rich view shows a formatted document (RTF, FictionBook, EPUB): positions and
     // sizes then count the shown text, not the file.
     bool documentShown() const { return documentShown_; }
     bool rtfShown() const { return documentShown_ && rtfShown_; }
-    // True when the shown text may hold characters Windows-1251 lacks (a Unicode or FictionBook
-    // book): saved, it is written in UTF-8.
+    // True when the shown text may hold characters Windows-1251 lacks (a Unicode, FictionBook
+    // or EPUB book): saved, it is written in UTF-8.
     bool unicodeShown() const { return shown_.unicode.has_value() || (documentShown_ && !rtfShown_); }
 
 Q_SIGNALS:
@@ -67,6 +71,7 @@ private:
     void showInView(const QByteArray& windowsBytes, bool rtf);
     void showPlainOrRtf(ByteRange range, qint64 fileSize, bool rtf);
     bool showFb2();
+    QString showEpub(); // empty when shown, else the message to give
     void showUnicodeText(const QString& text);
     void storePosition(qint64 position);
 

@@ -4,6 +4,7 @@
 #include "engines/textview/UpdatesSuspended.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextBlock>
@@ -132,6 +133,38 @@ int RichReadingView::firstVisibleLinePosition() const
         return 0;
     const QTextLine line = screenLineAt(*document(), block, position - block.position());
     return block.position() + (line.isValid() ? line.textStart() : 0);
+}
+
+bool RichReadingView::followLink(const QString& href)
+{
+    if (!href.startsWith(u'#') || href.size() < 2)
+        return false;
+    const QString name = href.mid(1);
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.charFormat().anchorNames().contains(name))
+                continue;
+            setCaretPosition(fragment.position());
+            scrollCaretLineToTop();
+            return true;
+        }
+    }
+    return false;
+}
+
+void RichReadingView::mouseReleaseEvent(QMouseEvent* event)
+{
+    QTextEdit::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && !textCursor().hasSelection())
+        followLink(anchorAt(event->position().toPoint()));
+}
+
+void RichReadingView::mouseMoveEvent(QMouseEvent* event)
+{
+    QTextEdit::mouseMoveEvent(event);
+    const bool overLink = anchorAt(event->position().toPoint()).startsWith(u'#');
+    viewport()->setCursor(overLink ? Qt::PointingHandCursor : Qt::IBeamCursor);
 }
 
 } // namespace folianto::reader

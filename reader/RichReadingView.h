@@ -39,6 +39,14 @@ public:
     // The index of the first character of the first screen line visible at the top.
     int firstVisibleLinePosition() const;
 
+    // A link inside the shown book ("#anchor", as an EPUB's links are kept): scrolls its
+    // target to the top. False for any other link, which is never followed.
+    bool followLink(const QString& href);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
 private:
     void prepareForLoad();
 };

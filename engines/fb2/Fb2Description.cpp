@@ -56,6 +56,11 @@ std::optional<Fb2Description> readDescription(QIODevice& device)
                 into = name == u"first-name" ? &first : name == u"last-name" ? &last : name == u"nickname" ? &nick : nullptr;
             } else if (inTitleInfo && name == u"book-title") {
                 into = &found.title;
+            } else if (inTitleInfo && name == u"sequence" && found.series.isEmpty()) {
+                found.series = simplified(xml.attributes().value(QLatin1String("name")).toString());
+                const int number = xml.attributes().value(QLatin1String("number")).toInt();
+                if (number > 0 && !found.series.isEmpty())
+                    found.seriesNumber = QString::number(number);
             } else if (inTitleInfo && name == u"genre" && found.genre.isEmpty()) {
                 into = &genre;
             }

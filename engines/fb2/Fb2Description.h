@@ -1,5 +1,6 @@
 #pragma once
-// What a FictionBook's description tells the catalogue: title, first author, first genre.
+// What a FictionBook's description tells the catalogue: title, first author, first genre,
+// and the series (the first sequence) with the book's number in it.
 
 #include <QString>
 #include <optional>
@@ -16,6 +17,17 @@ struct Fb2Description {
     // Read from an archive: the book's entry among the archive's file entries (folders not
     // counted), as `_Arc` and the book card's entry list count them; -1 for a plain file.
     int archiveEntry = -1;
+    QString series;
+    QString seriesNumber; // empty when none or 0
+
+    // The series as a comment shows it: "Алиса № 4", the series alone without a number,
+    // empty without a series.
+    QString seriesComment() const
+    {
+        if (series.isEmpty())
+            return {};
+        return seriesNumber.isEmpty() ? series : series + QStringLiteral(" № ") + seriesNumber;
+    }
 };
 
 // Reads only the head of the file, up to the end of the title information. Nothing when the

@@ -4,6 +4,7 @@
 #include "catalogue/CatalogueFixtures.h"
 #include "fb2/Fb2Fixture.h"
 #include "support/CatTool.h"
+#include "support/EpubFixture.h"
 
 using namespace folianto;
 using namespace folianto::test;
@@ -84,6 +85,29 @@ TEST_F(ImportCli, ImportFolderTakesFb2DescriptionUnlessTurnedOff)
     EXPECT_EQ(column(field::BookName), (QStringList{QStringLiteral("Анна Каренина"), QStringLiteral("book.fb2")}));
     EXPECT_EQ(column(field::Author), (QStringList{QStringLiteral("Толстой Лев"), QString()}));
     EXPECT_EQ(column(field::Topic), (QStringList{QStringLiteral("Тема"), QStringLiteral("fb2")}));
+}
+
+TEST_F(ImportCli, ImportFolderDescribesEpubUnlessNoDescription)
+{
+    const QString shelf = dir.file(QStringLiteral("epub"));
+    QDir().mkpath(shelf);
+    EpubSpec spec = simpleBook(1, QStringLiteral("<dc:title>Волны гасят ветер</dc:title>"
+                                                 "<dc:creator>Аркадий Стругацкий</dc:creator>"
+                                                 "<meta name=\"calibre:series\" content=\"Мир Полудня\"/>"
+                                                 "<meta name=\"calibre:series_index\" content=\"9\"/>"));
+    ASSERT_TRUE(writeEpub(shelf + QStringLiteral("/waves.epub"), spec));
+    for (const char* off : {"", "--no-description", "--no-fb2-description"}) {
+        QStringList args{QStringLiteral("import-folder"), cat, shelf};
+        if (*off)
+            args << QString::fromLatin1(off);
+        const ToolRun r = runCat(args);
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    }
+    EXPECT_EQ(column(field::BookName),
+              (QStringList{QStringLiteral("Волны гасят ветер"), QStringLiteral("waves.epub"), QStringLiteral("waves.epub")}));
+    EXPECT_EQ(column(field::Author), (QStringList{QStringLiteral("Стругацкий Аркадий"), QString(), QString()}));
+    EXPECT_EQ(column(field::Topic), (QStringList(3, QStringLiteral("epub"))));
+    EXPECT_EQ(column(field::Comment), (QStringList{QStringLiteral("Мир Полудня № 9"), QString(), QString()}));
 }
 
 TEST_F(ImportCli, ImportBonAndBbs)
