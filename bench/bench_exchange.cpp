@@ -11,6 +11,7 @@
 
 #include "QtBenchMain.h"
 #include <QTemporaryDir>
+#include <QWidget>
 #include <benchmark/benchmark.h>
 
 using namespace folianto;
@@ -99,7 +100,8 @@ void BM_OpenImportPage(benchmark::State& state)
     for (auto _ : state) {
         dbf::DbfReader tab;
         tab.open(path);
-        exchange::ImportDbfPage page(tab);
+        QWidget sheet;
+        exchange::ImportDbfPage page(&sheet, tab);
         benchmark::DoNotOptimize(&page);
     }
 }

@@ -77,8 +77,9 @@ TEST_F(CardFromFb2, TheDescriptionFillsTheEmptyDefaults)
         ASSERT_TRUE(rows->locate(field::BookName, QStringLiteral("Мёртвые души")));
         EXPECT_EQ(rows->asString(field::Author), c.author);
         EXPECT_EQ(rows->asString(field::Topic), c.topic);
-        if (c.zipped)
+        if (c.zipped) {
             EXPECT_EQ(rows->asInt(field::Arc), c.readmeFirst ? 1 : 0);
+        }
         closeForm();
     }
 }

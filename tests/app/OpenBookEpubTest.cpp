@@ -34,10 +34,10 @@ TEST_F(OpenEpub, ShownInSpineOrderClosedAtTheEndWithTheShownLengthAndSaved)
     EXPECT_FALSE(views().fastViewInUse());
     EXPECT_EQ(views().richView().toPlainText(), shownText);
 
-    const QString saved = dir.file(QStringLiteral("saved.txt"));
-    ui.expectSaveFile(QStringLiteral("Сохранение текста из книги"), saved);
+    const QString savedText = dir.file(QStringLiteral("saved.txt"));
+    ui.expectSaveFile(QStringLiteral("Сохранение текста из книги"), savedText);
     trigger("mSaveas");
-    EXPECT_EQ(QString::fromUtf8(table::readWholeFile(saved)), QString(shownText).replace(u'\n', QStringLiteral("\r\n")));
+    EXPECT_EQ(QString::fromUtf8(table::readWholeFile(savedText)), QString(shownText).replace(u'\n', QStringLiteral("\r\n")));
 
     trigger("mFinishbook");
     EXPECT_FALSE(form->bookOpen());

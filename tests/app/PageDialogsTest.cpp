@@ -171,8 +171,9 @@ TEST_F(PageKeys, EveryPageTakesTheFocusAndEscapeCancelsIt)
             } else {
                 EXPECT_EQ(focused, static_cast<QWidget*>(static_cast<util::TFormTopic&>(d).BitBtnOk()));
             }
-            if (auto* edit = qobject_cast<QLineEdit*>(focused))
+            if (auto* edit = qobject_cast<QLineEdit*>(focused)) {
                 EXPECT_EQ(edit->selectedText(), edit->text());
+            }
             press(Qt::Key_Escape);
         });
         EXPECT_EQ(result, QDialog::Rejected);

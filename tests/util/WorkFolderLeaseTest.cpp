@@ -115,8 +115,9 @@ TEST(WorkFolderLease, ALinkPlantedOnTheWayIsNeverFollowed)
                 EXPECT_FALSE(QFileInfo(work).isSymLink());
             }
             // Whatever is planted, clearing through it is refused.
-            if (QFileInfo(temp + c.linkAt).isSymLink())
+            if (QFileInfo(temp + c.linkAt).isSymLink()) {
                 EXPECT_FALSE(util::ClearFolder(temp + c.linkAt));
+            }
         }
         EXPECT_TRUE(QFileInfo::exists(precious));
     }
