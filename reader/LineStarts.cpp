@@ -70,29 +70,37 @@ void LineStarts::cutLongLines(QString& text, int longest)
         anyLong = ends_[i] - starts_[i] > longest;
     if (!anyLong || longest < 16 || size_ != text.size())
         return;
+    // A line is cut where a run without blanks grows longer than `longest` (text layout slows
+    // down with the square of such a run), and at a blank when the line itself grows past
+    // 64 times that; an ordinary long paragraph is left whole.
+    const qint64 huge = qint64(longest) * 64;
     QString shown;
     shown.reserve(text.size() + text.size() / longest + 1);
     std::vector<qint64> starts, ends;
     qint64 copied = 0;
     for (size_t i = 0; i < starts_.size(); ++i) {
         qint64 from = starts_[i];
+        qint64 runStart = from;
         starts.push_back(from);
-        while (ends_[i] - from > longest) {
-            qint64 cut = from + longest;
-            for (qint64 k = cut; k > from + longest - longest / 8; --k) {
-                if (text[k - 1] == u' ') {
-                    cut = k;
-                    break;
-                }
+        for (qint64 k = from; k < ends_[i]; ++k) {
+            if (text[k] == u' ') {
+                runStart = k + 1;
+                continue;
             }
-            if (text[cut - 1].isHighSurrogate())
-                --cut;
+            qint64 cut = -1;
+            if (k + 1 - runStart > longest)
+                cut = text[k].isLowSurrogate() ? k - 1 : k;
+            else if (k + 1 - from > huge && runStart > from)
+                cut = runStart;
+            if (cut <= from)
+                continue;
             shown += QStringView(text).mid(copied, cut - copied);
             shown += u'\n';
             copied = cut;
             ends.push_back(cut);
             starts.push_back(cut);
             from = cut;
+            runStart = std::max(runStart, cut);
         }
         ends.push_back(ends_[i]);
     }

@@ -27,12 +27,13 @@ public:
     // The line holding an offset (a line break belongs to the line it ends); -1 beyond the text.
     int lineAt(qint64 offset) const;
 
-    // Laying out one line costs the views time that grows with the square of its length, so a
-    // text without line breaks would freeze the window. Lines longer than `longest` are cut
-    // into pieces (at a blank in a piece's last eighth where there is one, never inside a
-    // surrogate pair): `text`, whose characters are these lines' units, gets a line feed at
-    // each cut, and each piece becomes a line here that begins at its own offset and ends
-    // without a break. Offsets, and so the stored positions, mean what they meant before.
+    // Laying out a run of text without blanks costs the views time that grows with the square
+    // of its length, so a text without blanks would freeze the window. Such a run longer than
+    // `longest` is cut (never inside a surrogate pair), and so is a line longer than 64 times
+    // that, at its last blank; an ordinary long paragraph stays whole. `text`, whose characters
+    // are these lines' units, gets a line feed at each cut, and each piece becomes a line here
+    // that begins at its own offset and ends without a break. Offsets, and so the stored
+    // positions, mean what they meant before.
     void cutLongLines(QString& text, int longest);
 
 private:

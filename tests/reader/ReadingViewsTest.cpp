@@ -165,7 +165,7 @@ TEST_F(ReadingViewsTest, AVeryLongLineIsShownInPiecesWithItsPositionsKept)
     }
 }
 
-TEST(LineStartsCut, CutsOnlyLongLinesPreferringABlankAndNeverSplittingAPair)
+TEST(LineStartsCut, CutsOnlyRunsWithoutBlanksAndHugeLinesNeverSplittingAPair)
 {
     using folianto::reader::LineStarts;
     struct Case {
@@ -179,8 +179,12 @@ TEST(LineStartsCut, CutsOnlyLongLinesPreferringABlankAndNeverSplittingAPair)
         {"short lines stay", QStringLiteral("abc\r\ndef"), QStringLiteral("abc\r\ndef"), {0, 5}},
         {"hard cut", QString(40, u'x'), QString(16, u'x') + u'\n' + QString(16, u'x') + u'\n' + QString(8, u'x'),
          {0, 16, 32}},
-        {"at a blank in the last eighth", QStringLiteral("aaaaaaaaaaaaaa bbbbbbbbb"),
-         QStringLiteral("aaaaaaaaaaaaaa \nbbbbbbbbb"), {0, 15}},
+        {"a long line with blanks stays whole", QStringLiteral("aaaaaaaaaaaaaa bbbbbbbbb cccccccccc"),
+         QStringLiteral("aaaaaaaaaaaaaa bbbbbbbbb cccccccccc"), {0}},
+        {"a run without blanks is cut where it grows too long", QStringLiteral("ab ") + QString(20, u'x'),
+         QStringLiteral("ab ") + QString(16, u'x') + u'\n' + QString(4, u'x'), {0, 19}},
+        {"a line past 64 times the length is cut at a blank", QStringLiteral("wwwwwwwwww ").repeated(130),
+         QStringLiteral("wwwwwwwwww ").repeated(93) + u'\n' + QStringLiteral("wwwwwwwwww ").repeated(37), {0, 1023}},
         {"not inside a surrogate pair", QString(15, u'x') + pair + QString(5, u'y'),
          QString(15, u'x') + u'\n' + pair + QString(5, u'y'), {0, 15}},
         {"the next line keeps its offset", QString(20, u'z') + QStringLiteral("\nend"),
