@@ -24,5 +24,8 @@ int runImportDbf(const QStringList& args);
 int runImportFolder(const QStringList& args);
 int runImportBon(const QStringList& args);
 int runImportBbs(const QStringList& args);
+// folianto-cat serve CATALOGUE [--port N] [--bind ADDR] [--user NAME --password-file FILE]:
+// serves the catalogue as an OPDS feed until interrupted, printing the address first.
+int runServe(const QStringList& args);
 // folianto-cat --help: the usage of every command on standard output.
 int runHelp(const QStringList& args);

@@ -31,6 +31,7 @@ QString usageText()
         "                    [--link full|name|field] [--skip S] [--skip2 S] [--merge S]\n"
         "                    (targets: Книга, Автор, Прим or empty, default \",Автор,Книга,\"; a separator\n"
         "                    beginning with t or T is a Tab)\n"
+        "       folianto-cat serve CATALOGUE [--port N] [--bind ADDR] [--user NAME --password-file FILE]\n"
         "       folianto-cat --help");
 }
 

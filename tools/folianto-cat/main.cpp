@@ -24,6 +24,7 @@ int main(int argc, char** argv)
         {"import-folder", runImportFolder},
         {"import-bon", runImportBon},
         {"import-bbs", runImportBbs},
+        {"serve", runServe},
         {"--help", runHelp},
         // Further commands go here, each from its own <Name>Command.cpp declared in Commands.h.
     };
