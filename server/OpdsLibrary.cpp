@@ -5,7 +5,7 @@
 
 #include <QFileInfo>
 #include <algorithm>
-#include <map>
+#include <QHash>
 #include <unordered_set>
 
 namespace folianto::server {
@@ -68,21 +68,6 @@ quint64 linkHash(QStringView link, qint64 arc)
     return h;
 }
 
-int bookOf(const std::vector<std::pair<qint64, int>>& bookOfRow, qint64 rowId)
-{
-    const auto it = std::lower_bound(bookOfRow.begin(), bookOfRow.end(), std::pair<qint64, int>(rowId, -1));
-    return it != bookOfRow.end() && it->first == rowId ? it->second : -1;
-}
-
-// Adds `item` under the letter of `name`, keeping the letters in the order they first come.
-void fileUnderLetter(std::vector<OpdsGroup>& letters, std::map<QString, size_t>& where, const QString& letter, int item)
-{
-    auto [it, added] = where.try_emplace(letter, letters.size());
-    if (added)
-        letters.push_back({letter, {}});
-    letters[it->second].items.push_back(item);
-}
-
 } // namespace
 
 OpdsLibrary::OpdsLibrary(QString catalogueFile) : file_(std::move(catalogueFile)) {}
@@ -90,16 +75,18 @@ OpdsLibrary::~OpdsLibrary() = default;
 
 QString OpdsLibrary::collectionName() const { return QFileInfo(file_).completeBaseName(); }
 
-QString OpdsLibrary::letterOf(QStringView text)
+char16_t OpdsLibrary::letterCodeOf(QStringView text)
 {
-    const QStringView t = text.trimmed();
-    if (t.isEmpty() || !t.front().isLetter())
-        return QStringLiteral("#");
-    QChar c = t.front().toUpper();
-    if (c == u'Ё')
-        c = u'Е';
-    return QString(c);
+    qsizetype i = 0;
+    while (i < text.size() && text[i].isSpace())
+        ++i;
+    if (i == text.size() || !text[i].isLetter())
+        return u'#';
+    const char16_t c = text[i].toUpper().unicode();
+    return c == u'Ё' ? u'Е' : c;
 }
+
+QString OpdsLibrary::letterOf(QStringView text) { return QString(QChar(letterCodeOf(text))); }
 
 bool OpdsLibrary::refresh(QString* error)
 {
@@ -129,6 +116,67 @@ bool OpdsLibrary::refresh(QString* error)
     return true;
 }
 
+namespace {
+
+// Groups named by a field's value, found by the value with case and ё set aside.
+class Grouping {
+public:
+    explicit Grouping(std::vector<OpdsGroup>& groups) : groups_(groups) { groups_.clear(); }
+    void add(QStringView value, int book)
+    {
+        const QStringView name = value.trimmed();
+        if (name.isEmpty())
+            return;
+        const QString key = foldedText(name);
+        auto it = where_.find(key);
+        if (it == where_.end()) {
+            it = where_.insert(key, groups_.size());
+            groups_.push_back({name.toString(), {}});
+        }
+        groups_[*it].items.push_back(book);
+    }
+    // Puts the groups in the catalogue's alphabetical order, case set aside.
+    void sort()
+    {
+        std::vector<std::pair<QByteArray, size_t>> keys;
+        keys.reserve(groups_.size());
+        for (size_t i = 0; i < groups_.size(); ++i)
+            keys.emplace_back(table::collationKey(groups_[i].name, true), i);
+        std::sort(keys.begin(), keys.end());
+        std::vector<OpdsGroup> sorted;
+        sorted.reserve(groups_.size());
+        for (const auto& [key, i] : keys)
+            sorted.push_back(std::move(groups_[i]));
+        groups_ = std::move(sorted);
+    }
+
+private:
+    std::vector<OpdsGroup>& groups_;
+    QHash<QString, size_t> where_;
+};
+
+// Letters in the order they first come, each with what is filed under it.
+class Lettering {
+public:
+    explicit Lettering(std::vector<OpdsGroup>& letters) : letters_(letters) { letters_.clear(); }
+    void add(QStringView text, int item)
+    {
+        const char16_t letter = OpdsLibrary::letterCodeOf(text);
+        auto it = where_.find(letter);
+        if (it == where_.end()) {
+            it = where_.insert(letter, letters_.size());
+            letters_.push_back({QString(QChar(letter)), {}});
+        }
+        letters_[*it].items.push_back(item);
+    }
+
+private:
+    std::vector<OpdsGroup>& letters_;
+    QHash<char16_t, size_t> where_;
+};
+
+} // namespace
+
 void OpdsLibrary::build()
 {
     f_ = {ds_->fieldIndex(field::BookName), ds_->fieldIndex(field::Author), ds_->fieldIndex(field::Topic),
@@ -141,27 +189,27 @@ void OpdsLibrary::build()
 
     const int n = titleOrder_->recordCount();
     ids_.assign(size_t(n), 0);
+    hidden_.assign(size_t(n), false);
     idIndex_.clear();
-    titleLetters_.clear();
+    idIndex_.reserve(size_t(n));
     reading_.clear();
     recent_.clear();
     folded_.clear();
     foldedAt_.assign(size_t(n) + 1, 0);
     folded_.reserve(qsizetype(n) * 48);
 
-    std::vector<std::pair<qint64, int>> bookOfRow(static_cast<size_t>(n));
+    Lettering titleLetters(titleLetters_);
+    Grouping authors(authors_), topics(topics_);
     std::vector<std::pair<qint64, int>> lastRead; // (-day, book)
-    std::map<QString, size_t> letterAt;
     std::vector<CellView> cells;
     std::unordered_set<quint64> seen;
     seen.reserve(size_t(n));
-    hidden_.assign(size_t(n), false);
+    // Books come in title order, so every list made here is in title order too.
     for (int b = 0; b < n; ++b) {
         titleOrder_->cellsAt(b, cells);
         const CellView& arc = cells[size_t(f_.arc)];
         ids_[size_t(b)] = linkHash(cells[size_t(f_.file)].text, arc.isNull ? 0 : arc.number);
         foldedAt_[size_t(b)] = folded_.size();
-        bookOfRow[size_t(b)] = {titleOrder_->bookmarkAt(b).rowId, b};
         // Rows linking the same file and entry are one book: the first in title order stands for it.
         if (!seen.insert(ids_[size_t(b)]).second) {
             hidden_[size_t(b)] = true;
@@ -170,11 +218,13 @@ void OpdsLibrary::build()
         idIndex_.emplace_back(ids_[size_t(b)], b);
 
         const QStringView title = cells[size_t(f_.title)].text;
-        fileUnderLetter(titleLetters_, letterAt, letterOf(title), b);
-
+        const QStringView author = cells[size_t(f_.author)].text;
+        titleLetters.add(title, b);
+        authors.add(author, b);
+        topics.add(cells[size_t(f_.topic)].text, b);
         appendFolded(folded_, title);
         folded_.append('\x01');
-        appendFolded(folded_, cells[size_t(f_.author)].text);
+        appendFolded(folded_, author);
         folded_.append('\x02');
 
         const CellView& last = cells[size_t(f_.last)];
@@ -187,7 +237,12 @@ void OpdsLibrary::build()
     }
     foldedAt_[size_t(n)] = folded_.size();
     std::sort(idIndex_.begin(), idIndex_.end());
-    std::sort(bookOfRow.begin(), bookOfRow.end());
+    authors.sort();
+    topics.sort();
+    Lettering authorLetters(authorLetters_);
+    for (size_t a = 0; a < authors_.size(); ++a)
+        authorLetters.add(authors_[a].name, int(a));
+
     std::stable_sort(lastRead.begin(), lastRead.end());
     std::vector<qint64> dayOf(size_t(n), 0);
     for (const auto& [day, b] : lastRead) {
@@ -195,40 +250,6 @@ void OpdsLibrary::build()
         dayOf[size_t(b)] = day;
     }
     std::stable_sort(reading_.begin(), reading_.end(), [&dayOf](int a, int b) { return dayOf[size_t(a)] < dayOf[size_t(b)]; });
-
-    authors_ = groupsBy(field::Author, bookOfRow);
-    topics_ = groupsBy(field::Topic, bookOfRow);
-    authorLetters_.clear();
-    std::map<QString, size_t> authorLetterAt;
-    for (size_t a = 0; a < authors_.size(); ++a)
-        fileUnderLetter(authorLetters_, authorLetterAt, letterOf(authors_[a].name), int(a));
-}
-
-// The distinct non-empty values of a field, in collation order, case set aside, each with its
-// books in title order.
-std::vector<OpdsGroup> OpdsLibrary::groupsBy(const QString& fieldName, const std::vector<std::pair<qint64, int>>& bookOfRow) const
-{
-    auto cursor = ds_->clone();
-    cursor->addIndex(QStringLiteral("opdsGroup"), fieldName + u';' + field::BookName);
-    cursor->setIndexName(QStringLiteral("opdsGroup"));
-    const int f = ds_->fieldIndex(fieldName);
-    std::vector<OpdsGroup> groups;
-    std::vector<CellView> cells;
-    for (int v = 0, n = cursor->recordCount(); v < n; ++v) {
-        cursor->cellsAt(v, cells);
-        const QStringView name = cells[size_t(f)].text.trimmed();
-        if (name.isEmpty())
-            continue;
-        if (groups.empty() || !table::textEquals(groups.back().name, name, true))
-            groups.push_back({name.toString(), {}});
-        const int b = bookOf(bookOfRow, cursor->bookmarkAt(v).rowId);
-        if (b >= 0 && !hidden_[size_t(b)])
-            groups.back().items.push_back(b);
-    }
-    std::erase_if(groups, [](const OpdsGroup& g) { return g.items.empty(); });
-    for (OpdsGroup& g : groups)
-        std::sort(g.items.begin(), g.items.end());
-    return groups;
 }
 
 OpdsBook OpdsLibrary::book(int b) const

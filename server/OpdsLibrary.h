@@ -61,10 +61,10 @@ public:
     // The letter a text is filed under: its first letter in upper case, Ё as Е; "#" for a
     // text that begins with anything but a letter, and for an empty one.
     static QString letterOf(QStringView text);
+    static char16_t letterCodeOf(QStringView text);
 
 private:
     void build();
-    std::vector<OpdsGroup> groupsBy(const QString& field, const std::vector<std::pair<qint64, int>>& bookOfRow) const;
 
     QString file_;
     QDateTime modified_;
