@@ -128,7 +128,7 @@ std::optional<QList<RarEntry>> RarReader::entries() const
     return out;
 }
 
-RarReader::Result RarReader::extract(int index, const QString& target) const
+RarReader::Result RarReader::copy(int index, const std::function<bool(const char*, qsizetype)>& sink) const
 {
     Utf8ThreadLocale locale;
     RarHandle rar(archive_, password_);
@@ -144,32 +144,51 @@ RarReader::Result RarReader::extract(int index, const QString& target) const
     const auto headers = readRar4FileHeaders(archive_);
     const Rar4FileHeader* known = headerAt(headers, header);
 
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return Result::Failed;
     std::uint32_t crc = 0;
     char buffer[65536];
     for (;;) {
         const la_ssize_t n = archive_read_data(rar.get(), buffer, sizeof buffer);
         if (n < 0) {
-            out.cancelWriting();
             // libarchive cannot decrypt RAR data: that is an unreadable archive, not damage.
             return archive_entry_is_data_encrypted(entry) ? Result::Unreadable : Result::Failed;
         }
         if (n == 0)
             break;
         crc = crc32(QByteArrayView(buffer, n), crc);
-        if (out.write(buffer, n) != n) {
-            out.cancelWriting();
+        if (!sink(buffer, n))
             return Result::Failed;
-        }
     }
     // libarchive leaves the CRC of stored RAR 4 entries unchecked.
-    if (known && !known->split && known->crc != crc) {
-        out.cancelWriting();
+    if (known && !known->split && known->crc != crc)
         return Result::Failed;
+    return Result::Done;
+}
+
+RarReader::Result RarReader::extract(int index, const QString& target) const
+{
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        return Result::Failed;
+    const Result result = copy(index, [&out](const char* data, qsizetype n) { return out.write(data, n) == n; });
+    if (result != Result::Done || !out.commit()) {
+        out.cancelWriting();
+        return result == Result::Done ? Result::Failed : result;
     }
-    return out.commit() ? Result::Done : Result::Failed;
+    return Result::Done;
+}
+
+RarReader::Result RarReader::read(int index, QByteArray& bytes, qint64 maxBytes) const
+{
+    bytes.clear();
+    const Result result = copy(index, [&bytes, maxBytes](const char* data, qsizetype n) {
+        if (bytes.size() + n > maxBytes)
+            return false;
+        bytes.append(data, n);
+        return true;
+    });
+    if (result != Result::Done)
+        bytes.clear();
+    return result;
 }
 
 } // namespace folianto::archive

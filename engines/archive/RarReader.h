@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace folianto::archive {
@@ -29,8 +30,15 @@ public:
     // behind). Unreadable: the archive or the entry cannot be read at all (not found, not
     // openable, encrypted beyond libarchive).
     Result extract(int index, const QString& target) const;
+    // The unpacked bytes of entry `index` in memory; Failed also when it holds more than
+    // maxBytes. Nothing is written to disk.
+    Result read(int index, QByteArray& bytes, qint64 maxBytes) const;
 
 private:
+    // Hands the entry's bytes to `sink` piece by piece (false from it stops with Failed),
+    // then checks what libarchive leaves unchecked.
+    Result copy(int index, const std::function<bool(const char*, qsizetype)>& sink) const;
+
     QString archive_;
     QString password_;
 };

@@ -35,5 +35,8 @@ int runImportInpx(const QStringList& args);
 // a passage around the words.
 int runIndex(const QStringList& args);
 int runSearch(const QStringList& args);
+// folianto-cat serve CATALOGUE [--port N] [--bind ADDR] [--user NAME --password-file FILE]:
+// serves the catalogue as an OPDS feed until interrupted, printing the address first.
+int runServe(const QStringList& args);
 // folianto-cat --help: the usage of every command on standard output.
 int runHelp(const QStringList& args);

@@ -34,6 +34,7 @@ QString usageText()
         "       folianto-cat import-inpx CATALOGUE FILE.inpx [--library DIR] [--include-deleted]\n"
         "       folianto-cat index CATALOGUE [--convert]\n"
         "       folianto-cat search CATALOGUE QUERY...\n"
+        "       folianto-cat serve CATALOGUE [--port N] [--bind ADDR] [--user NAME --password-file FILE]\n"
         "       folianto-cat --help");
 }
 

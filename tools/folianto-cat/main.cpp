@@ -27,6 +27,7 @@ int main(int argc, char** argv)
         {"import-inpx", runImportInpx},
         {"index", runIndex},
         {"search", runSearch},
+        {"serve", runServe},
         {"--help", runHelp},
         // Further commands go here, each from its own <Name>Command.cpp declared in Commands.h.
     };

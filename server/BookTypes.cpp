@@ -1,0 +1,76 @@
+#include "server/BookTypes.h"
+
+#include <QFileInfo>
+#include <QUrl>
+
+namespace folianto::server {
+
+namespace {
+
+struct Known {
+    const char* suffix;
+    const char* type;
+};
+
+constexpr Known kKnown[] = {
+    {"fb2", kFb2Type},
+    {"epub", "application/epub+zip"},
+    {"rtf", "application/rtf"},
+    {"doc", "application/msword"},
+    {"docx", "application/vnd.openxmlformats-officedocument.wordprocessingml.document"},
+    {"odt", "application/vnd.oasis.opendocument.text"},
+    {"pdf", "application/pdf"},
+    {"djvu", "image/vnd.djvu"},
+    {"djv", "image/vnd.djvu"},
+    {"mobi", "application/x-mobipocket-ebook"},
+    {"azw3", "application/vnd.amazon.ebook"},
+    {"htm", "text/html"},
+    {"html", "text/html"},
+    {"zip", "application/zip"},
+};
+
+QByteArray charsetOf(const QString& oem)
+{
+    if (oem == u"Y")
+        return "IBM866";
+    if (oem == u"K")
+        return "KOI8-R";
+    if (oem == u"N")
+        return "windows-1251";
+    if (oem == u"U")
+        return "utf-8";
+    return {};
+}
+
+} // namespace
+
+QByteArray mimeTypeOf(const QString& fileName, const QString& oem)
+{
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    for (const Known& k : kKnown)
+        if (suffix == QLatin1String(k.suffix))
+            return k.type;
+    if (suffix == u"txt" || suffix.isEmpty() || suffix == u"text") {
+        const QByteArray charset = charsetOf(oem);
+        return charset.isEmpty() ? QByteArray("text/plain") : "text/plain; charset=" + charset;
+    }
+    return "application/octet-stream";
+}
+
+bool isFb2Name(const QString& fileName) { return QFileInfo(fileName).suffix().compare(u"fb2", Qt::CaseInsensitive) == 0; }
+
+bool hasCoverFormat(const QString& fileName)
+{
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    return suffix == u"fb2" || suffix == u"epub";
+}
+
+QByteArray contentDisposition(const QString& fileName)
+{
+    QByteArray plain;
+    for (const QChar c : fileName)
+        plain.append(c.unicode() >= 0x20 && c.unicode() < 0x7F && c != u'"' && c != u'\\' ? char(c.unicode()) : '_');
+    return "attachment; filename=\"" + plain + "\"; filename*=UTF-8''" + QUrl::toPercentEncoding(fileName);
+}
+
+} // namespace folianto::server
