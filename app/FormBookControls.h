@@ -46,6 +46,7 @@ struct FormBookControls {
     PropertiesPanel* panGrid = nullptr;   // `PanGrid`
     QList<QLabel*> sb;                    // the status panels
     QLabel* sbMessage = nullptr;          // `SbMessage`, the last command's report
+    QLabel* sbServer = nullptr;           // `SbServer`, the OPDS server's address while it runs
     QTimer* timer1 = nullptr;             // `Timer1`, the title-click guard
     QTimer* tim = nullptr;                // `Tim`, the alarm
 };

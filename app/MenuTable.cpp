@@ -61,6 +61,7 @@ const MenuEntry kMainMenu[] = {
     {1, "mCondition", "&Условия поиска файла...", nullptr},
     {1, "mPart", "Размер &части считывания...", nullptr},
     {1, "mAlarm", "&Будильник...", nullptr},
+    {1, "mOpds", "Сервер &OPDS...", nullptr},
     {1, "mFastRead", "Быстрое &считывание", nullptr, Checkable},
     kSeparator,
     {1, "mSettings", "Ус&тановки и команды", nullptr},

@@ -9,6 +9,7 @@
 #include "app/tray/TrayMode.h"
 #include "app/hosts/WindowHosts.h"
 #include "app/WindowPlacement.h"
+#include "app/opds/OpdsCommands.h"
 #include "app/options/OptionsCommands.h"
 #include "catalogue/CatalogueCommands.h"
 #include "catalogue/CatalogueViewCommands.h"
@@ -212,6 +213,11 @@ void TFormBook::setProgressShown(bool shown)
 void TFormBook::showStatusMessage(const QString& text)
 {
     ui_.sbMessage->setText(text);
+}
+
+void TFormBook::showServerStatus(const QString& text)
+{
+    ui_.sbServer->setText(text);
 }
 
 bool TFormBook::checked(const char* item) const

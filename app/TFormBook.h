@@ -53,6 +53,7 @@ namespace folianto::app {
 struct WindowHosts;
 class AlarmClock;
 class HelpCommands;
+class OpdsCommands;
 class OptionsCommands;
 class TrayMode;
 class SearchRoom;
@@ -104,6 +105,7 @@ public:
     void setInfoText(const QString& text); // `LabInfo`
     void setProgressShown(bool shown);     // `Pb`
     void showStatusMessage(const QString& text);
+    void showServerStatus(const QString& text);
     bool checked(const char* item) const; // a check item of the menus
     void setChecked(const char* item, bool on);
     table::DatasetModel* gridModel() const { return ui_.model; }
@@ -201,6 +203,7 @@ private:
     std::unique_ptr<AlarmClock> alarm_;
     std::unique_ptr<TrayMode> tray_;
     std::unique_ptr<HelpCommands> help_;
+    std::unique_ptr<OpdsCommands> opds_;
     std::shared_ptr<SearchRoom> search_; // shared: its type stays private to the binding
     std::function<void(bool)> bookCloser_;
 

@@ -10,6 +10,7 @@
 #include "app/hosts/WindowHosts.h"
 #include "app/alarm/AlarmClock.h"
 #include "app/help/HelpCommands.h"
+#include "app/opds/OpdsCommands.h"
 #include "app/options/OptionsCommands.h"
 #include "app/tray/TrayMode.h"
 #include "catalogue/CatalogueCommands.h"
@@ -58,6 +59,7 @@ void TFormBook::createCommands()
     readerCommands_ = std::make_unique<reader::ReaderCommands>(cat, hosts.reader);
     tray_ = std::make_unique<TrayMode>(*this, [this] { focusFrontView(); });
     help_ = std::make_unique<HelpCommands>(hosts.window);
+    opds_ = std::make_unique<OpdsCommands>(hosts.opds);
     // What the hosts reach of the command objects made after them.
     catalogue::CatalogueCommands& cards = *catalogueCommands_;
     hosts.catalogue.setTopicCacheClear([&cards] { cards.clearTopicCache(); });
@@ -172,6 +174,7 @@ void TFormBook::bindCommands()
     bind({"mTray"}, *tray_, &TrayMode::mTrayClick);
     bind({"mDescription"}, *help_, &HelpCommands::mDescriptionClick);
     bind({"mAbout"}, *help_, &HelpCommands::mAboutClick);
+    bind({"mOpds"}, *opds_, &OpdsCommands::mOpdsClick);
 
     // the imports and exports
     exchange::ExchangeCommands& exchange = *exchange_;

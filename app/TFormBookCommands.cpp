@@ -2,6 +2,7 @@
 
 #include "app/PropertiesPanel.h"
 #include "app/TFormBook.h"
+#include "app/opds/OpdsCommands.h"
 #include "catalogue/Catalogue.h"
 
 #include <QStackedWidget>
@@ -41,6 +42,8 @@ void TFormBook::UpdateViewState()
             command(name)->setEnabled(on);
     }
     ui_.panGrid->setEnabled(propertiesPanelEnabled(in));
+    if (opds_)
+        opds_->follow(); // the server serves the catalogue that is open now
 }
 
 void TFormBook::mViewLibraryClick()

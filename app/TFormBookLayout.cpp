@@ -220,6 +220,9 @@ void TFormBook::buildStatusBar()
     ui_.sbMessage = new QLabel(sb);
     ui_.sbMessage->setObjectName(QStringLiteral("SbMessage"));
     sb->addWidget(ui_.sbMessage, 1);
+    ui_.sbServer = new QLabel(sb);
+    ui_.sbServer->setObjectName(QStringLiteral("SbServer"));
+    sb->addPermanentWidget(ui_.sbServer);
     ui_.sb[0]->setText(QStringLiteral("В каталоге:"));
     ui_.sb[2]->setText(QStringLiteral("Открыта книга:"));
 }

@@ -10,6 +10,7 @@
 #include "app/hosts/CatalogueHostAdapter.h"
 #include "app/hosts/ExchangeHostAdapter.h"
 #include "app/hosts/FileHostAdapter.h"
+#include "app/hosts/OpdsHostAdapter.h"
 #include "app/hosts/OptionsHostAdapter.h"
 #include "app/hosts/ReaderHostAdapter.h"
 #include "app/hosts/SettingsHostAdapter.h"
@@ -21,7 +22,7 @@ struct WindowHosts {
     WindowHosts(TFormBook& form, const QString& haProgram)
         : window(form), files(form, haProgram), catalogue(window, form), catalogueCommands(window, form, files),
           reader(window, form, files), exchange(window, form), fileops(window, files), options(window, form),
-          alarm(form), settings(form)
+          opds(window, form), alarm(form), settings(form)
     {
     }
 
@@ -33,6 +34,7 @@ struct WindowHosts {
     ExchangeHostAdapter exchange;
     FileHostAdapter fileops;
     OptionsHostAdapter options;
+    OpdsHostAdapter opds;
     AlarmHostAdapter alarm;
     SettingsHostAdapter settings;
 };

@@ -18,54 +18,53 @@ server::OpdsSettings serverSettings(const OpdsValues& v)
     return s;
 }
 
+QString notStarted(const QString& problem) { return QStringLiteral("Сервер OPDS не запущен: ") + problem; }
+
 } // namespace
 
 OpdsCommands::OpdsCommands(OpdsCommandsHost& host) : host_(host) {}
 OpdsCommands::~OpdsCommands() = default;
 
-void OpdsCommands::takeSettings(const OpdsValues& values)
-{
-    values_ = values;
-    const QString problem = apply();
-    if (!problem.isEmpty())
-        host_.showServerStatus(QStringLiteral("Сервер OPDS не запущен: ") + problem);
-}
-
 void OpdsCommands::mOpdsClick()
 {
-    const std::optional<OpdsValues> chosen = util::runPageDialog<OpdsPage>(host_.dialogParent(), values_);
+    const std::optional<OpdsValues> chosen = util::runPageDialog<OpdsPage>(host_.dialogParent(), host_.opdsValues());
     if (!chosen)
         return;
-    const bool wasRunning = server_.running();
     OpdsValues next = *chosen;
     if (next.on) {
+        // Another address than the loopback opens the library to the network: not without a password.
         const QString problem = server::OpdsServer::settingsProblem(serverSettings(next));
         if (!problem.isEmpty()) {
             util::interaction().message(problem, util::MessageKind::Warning);
             next.on = false;
         }
     }
-    if (next == values_ && (wasRunning || !next.on))
-        return;
-    values_ = next;
-    servedFile_.clear(); // settings changed: start afresh
-    const QString problem = apply();
-    if (!problem.isEmpty()) {
-        values_.on = false;
-        util::interaction().message(QStringLiteral("Сервер OPDS не запущен: ") + problem, util::MessageKind::Warning);
+    const bool changed = !(next == host_.opdsValues());
+    host_.setOpdsValues(next);
+    if (changed || failed_) {
+        server_.stop();
+        servedFile_.clear();
+        failed_ = false;
     }
+    const QString problem = apply();
+    if (!problem.isEmpty())
+        util::interaction().message(notStarted(problem), util::MessageKind::Warning);
 }
 
-void OpdsCommands::catalogueChanged()
+void OpdsCommands::follow()
 {
-    if (host_.catalogueFile() != servedFile_)
-        apply();
+    if (failed_ || host_.catalogueFile() == servedFile_)
+        return;
+    const QString problem = apply();
+    if (!problem.isEmpty())
+        host_.showServerStatus(notStarted(problem));
 }
 
 QString OpdsCommands::apply()
 {
+    const OpdsValues values = host_.opdsValues();
     const QString file = host_.catalogueFile();
-    if (!values_.on || file.isEmpty()) {
+    if (!values.on || file.isEmpty()) {
         server_.stop();
         servedFile_.clear();
         host_.showServerStatus({});
@@ -73,8 +72,9 @@ QString OpdsCommands::apply()
     }
     if (server_.running() && file == servedFile_)
         return {};
-    if (!server_.start(file, serverSettings(values_))) {
+    if (!server_.start(file, serverSettings(values))) {
         servedFile_.clear();
+        failed_ = true;
         host_.showServerStatus({});
         return server_.error();
     }

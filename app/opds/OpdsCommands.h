@@ -1,9 +1,11 @@
 #pragma once
-// "Сервер &OPDS...": the OPDS server of the open catalogue, its page and its settings. The
-// server follows the catalogue: it serves whichever catalogue is open and stops while none is.
+// "Сервер &OPDS...": the OPDS server of the open catalogue and its page. The server follows the
+// settings and the catalogue: it serves whichever catalogue is open while it is switched on,
+// and stops while none is.
 
-#include "app/opds/OpdsPage.h"
 #include "server/OpdsServer.h"
+
+#include <QString>
 
 namespace folianto::app {
 
@@ -14,25 +16,21 @@ public:
     explicit OpdsCommands(OpdsCommandsHost& host);
     ~OpdsCommands();
 
-    // The stored settings at start-up; a server that was on is started again.
-    void takeSettings(const OpdsValues& values);
-    OpdsValues settings() const { return values_; }
-
     void mOpdsClick();
-    // The window opened another catalogue or closed the one it had.
-    void catalogueChanged();
+    // Called whenever the window's state may have changed (another catalogue, none at all):
+    // starts, moves or stops the server as the settings ask.
+    void follow();
 
     const server::OpdsServer& server() const { return server_; }
 
 private:
-    // Starts, restarts or stops the server as the settings and the catalogue ask; the problem
-    // that kept it from starting, or empty.
+    // The problem that kept the server from starting, or empty.
     QString apply();
 
     OpdsCommandsHost& host_;
-    OpdsValues values_;
     server::OpdsServer server_;
     QString servedFile_;
+    bool failed_ = false; // the last start failed: not retried until the settings change
 };
 
 } // namespace folianto::app

@@ -113,6 +113,21 @@ void takeBlocks(SettingsStore& store, ProgramSettings& s)
     store.deleteValue(config);
 }
 
+// The OPDS server's values; each absent one keeps its default.
+void takeOpdsValues(const SettingsStore& store, ProgramSettings& s)
+{
+    const QString on = QStringLiteral("Opds_On"), port = QStringLiteral("Opds_Port");
+    if (store.valueExists(on))
+        s.opdsOn = store.readInteger(on) != 0;
+    if (store.valueExists(port) && store.readInteger(port) > 0 && store.readInteger(port) <= 65535)
+        s.opdsPort = store.readInteger(port);
+    for (auto [name, value] : {std::pair{QStringLiteral("Opds_Address"), &s.opdsAddress},
+                               std::pair{QStringLiteral("Opds_User"), &s.opdsUser},
+                               std::pair{QStringLiteral("Opds_Password"), &s.opdsPassword}})
+        if (store.valueExists(name))
+            *value = store.readString(name);
+}
+
 void writeList(SettingsStore& store, const QString& name, const QStringList& entries)
 {
     if (entries.isEmpty())
@@ -154,6 +169,7 @@ ProgramSettings loadSettings(SettingsStore& store, const ProgramSettings& design
     const QString fb2Desc = QStringLiteral("ChFb2Desc");
     s.fb2Description = !store.valueExists(fb2Desc) || store.readInteger(fb2Desc) != 0;
 
+    takeOpdsValues(store, s);
     takeLegacyValues(store, s);
     s.propertiesOffered = store.valueExists(QStringLiteral("Properties"));
     takeBlocks(store, s);
@@ -190,6 +206,11 @@ void saveSettings(SettingsStore& store, const ProgramSettings& s)
     store.writeString(QStringLiteral("FDef_Author"), s.defaultAuthor);
     store.writeString(QStringLiteral("FDef_Topic"), s.defaultTopic);
     store.writeInteger(QStringLiteral("ChFb2Desc"), s.fb2Description ? 1 : 0);
+    store.writeInteger(QStringLiteral("Opds_On"), s.opdsOn ? 1 : 0);
+    store.writeInteger(QStringLiteral("Opds_Port"), s.opdsPort);
+    store.writeString(QStringLiteral("Opds_Address"), s.opdsAddress);
+    store.writeString(QStringLiteral("Opds_User"), s.opdsUser);
+    store.writeString(QStringLiteral("Opds_Password"), s.opdsPassword);
     const QByteArray grid = encodeGrid(s.gridColumns);
     if (!grid.isEmpty())
         store.writeBinary(QStringLiteral("Grid"), grid);

@@ -91,6 +91,13 @@ struct ProgramSettings {
     bool fb2Description = true;   // ChFb2Desc
     bool arc = false;             // ChArc
 
+    // The OPDS server (values of their own beside the original ones).
+    bool opdsOn = false;                               // `Opds_On`
+    qint32 opdsPort = 8080;                            // `Opds_Port`
+    QString opdsAddress = QStringLiteral("127.0.0.1"); // `Opds_Address`
+    QString opdsUser;                                  // `Opds_User`
+    QString opdsPassword;                              // `Opds_Password`
+
     // "Показать с&войства" is offered only when the store holds `Properties` (never written).
     bool propertiesOffered = false;
 

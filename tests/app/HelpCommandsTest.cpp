@@ -57,7 +57,9 @@ TEST_F(HelpCommands, TheGuideHoldsEveryFragmentInNameOrder)
         for (const QString& name : names) {
             SCOPED_TRACE(name.toStdString());
             const QString heading = firstHeading(sources.filePath(name));
-            const qsizetype at = shown.indexOf(heading);
+            // Looked for after the previous heading: a heading's words may also stand in an
+            // earlier fragment's text.
+            const qsizetype at = shown.indexOf(heading, previous + 1);
             EXPECT_GE(at, 0) << heading.toStdString();
             EXPECT_GT(at, previous);
             previous = at;

@@ -310,3 +310,24 @@ TEST_F(SettingsTest, NothingIsSavedOnceSavingIsDisabled)
     EXPECT_FALSE(store.keyExists());
     EXPECT_TRUE(store.valueNames().isEmpty());
 }
+
+TEST_F(SettingsTest, TheOpdsServerSettingsSurviveARestart)
+{
+    MemorySettingsStore store;
+    ProgramSettings s = loadSettings(store, design);
+    EXPECT_FALSE(s.opdsOn);
+    EXPECT_EQ(s.opdsPort, 8080);
+    EXPECT_EQ(s.opdsAddress, "127.0.0.1");
+    s.opdsOn = true;
+    s.opdsPort = 9123;
+    s.opdsAddress = "0.0.0.0";
+    s.opdsUser = "reader";
+    s.opdsPassword = "секрет";
+    saveSettings(store, s);
+    const ProgramSettings again = loadSettings(store, design);
+    EXPECT_TRUE(again.opdsOn);
+    EXPECT_EQ(again.opdsPort, 9123);
+    EXPECT_EQ(again.opdsAddress, "0.0.0.0");
+    EXPECT_EQ(again.opdsUser, "reader");
+    EXPECT_EQ(again.opdsPassword, "секрет");
+}
