@@ -1,4 +1,5 @@
 #include "SearchFixture.h"
+#include "util/FileSystemTestSupport.h"
 #include "search/CatalogueBooks.h"
 #include "search/TextIndex.h"
 
@@ -211,18 +212,27 @@ TEST_F(TextIndexTest, IndexFolderThatIsAFileGivesAClearMessage)
 
 TEST_F(TextIndexTest, UnwritableIndexFolderGivesAClearMessage)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "the superuser writes into any folder";
     QDir().mkpath(cacheRoot());
-    QFile::setPermissions(cacheRoot(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    search::TextIndex index(cataloguePath, cacheRoot());
-    try {
-        index.update(load(cataloguePath).books);
-        ADD_FAILURE() << "no message";
-    } catch (const search::SearchError& e) {
-        EXPECT_EQ(e.text(), QStringLiteral("Нельзя записать текстовый индекс в папку ") + QDir::toNativeSeparators(index.folder()));
+    ASSERT_TRUE(test::setMode(dir.path(), 0755));
+    ASSERT_TRUE(test::setMode(cacheRoot(), 0500));
+    // Folder permissions do not bind the super-user: a root run tries it as "nobody".
+    if (test::runningAsRoot()) {
+        ASSERT_TRUE(test::giveTreeToNobody(cacheRoot()));
     }
-    QFile::setPermissions(cacheRoot(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const auto all = load(cataloguePath).books;
+    search::TextIndex index(cataloguePath, cacheRoot());
+    const QString expected = QStringLiteral("Нельзя записать текстовый индекс в папку ") + QDir::toNativeSeparators(index.folder());
+    const std::optional<bool> told = test::runAsUser([&] {
+        try {
+            search::TextIndex asUser(cataloguePath, cacheRoot());
+            asUser.update(all);
+        } catch (const search::SearchError& e) {
+            return e.text() == expected;
+        }
+        return false;
+    });
+    test::setMode(cacheRoot(), 0700);
+    EXPECT_EQ(told, std::optional<bool>(true));
 }
 
 TEST_F(TextIndexTest, LongBookIsIndexedInPartsAndFoundToTheEnd)
