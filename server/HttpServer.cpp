@@ -15,7 +15,11 @@ HttpServer::HttpServer(Handler handler, Limits limits, QObject* parent)
     connect(tcp_, &QTcpServer::newConnection, this, &HttpServer::acceptPending);
 }
 
-HttpServer::~HttpServer() = default;
+HttpServer::~HttpServer()
+{
+    // The connections count themselves off on the server: they go while it is still whole.
+    qDeleteAll(findChildren<HttpConnection*>(Qt::FindDirectChildrenOnly));
+}
 
 bool HttpServer::listen(const QHostAddress& address, quint16 port) { return tcp_->listen(address, port); }
 void HttpServer::close() { tcp_->close(); }

@@ -128,7 +128,7 @@ TEST_F(TextIndexTest, ReindexReadsOnlyChangedBooksAndDropsTheGone)
 TEST_F(TextIndexTest, UnreadableBooksAreCountedAndSkipped)
 {
     std::vector<CatalogueBook> more = books;
-    more.push_back({QStringLiteral("Битый"), {}, dir.write(QStringLiteral("books/broken.zip"), QByteArray("PK\x03\x04 not a zip", 16))});
+    more.push_back({QStringLiteral("Битый"), {}, dir.write(QStringLiteral("books/broken.zip"), QByteArray("PK\x03\x04 not a zip"))});
     more.push_back({QStringLiteral("Нет записи"), {}, books[6].file, 5});
     writeCatalogue(cataloguePath, more);
     const search::IndexCounts counts = indexCatalogue(cataloguePath);
