@@ -33,7 +33,7 @@ std::optional<fb2::Fb2Description> describeZipEntry(const QString& path)
     int files = 0;
     for (int i = 0; i < zip.count(); ++i) {
         const archive::VzpEntry& e = zip.entry(i);
-        if (e.isFolder() || e.isVolumeLabel())
+        if (!e.isListed())
             continue;
         if (!e.encrypted && e.size > 0)
             candidates.append({i, files});

@@ -60,7 +60,7 @@ QString ExtractFromZip(const QString& archive, QStringList* list, const ArchiveR
         int index = 0;
         for (int i = 0; i < vzp.count(); ++i) {
             const archive::VzpEntry& entry = vzp.entry(i);
-            if (entry.isFolder() || entry.isVolumeLabel())
+            if (!entry.isListed())
                 continue;
             if (list) {
                 list->append(entry.fileName);

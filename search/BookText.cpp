@@ -97,7 +97,7 @@ bool openZipEntry(const BookSource& source, OpenedBook& book, QString& why)
     int index = 0;
     for (int i = 0; i < book.zip->count(); ++i) {
         const archive::VzpEntry& e = book.zip->entry(i);
-        if (e.isFolder() || e.isVolumeLabel())
+        if (!e.isListed())
             continue;
         if (index++ != source.arc)
             continue;

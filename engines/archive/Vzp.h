@@ -29,6 +29,8 @@ struct VzpEntry {
 
     bool isFolder() const { return attributes & kFolder; }
     bool isVolumeLabel() const { return attributes & kVolumeLabel; }
+    // An entry of the book card's list, the one `_Arc` counts: a file, not a folder or a label.
+    bool isListed() const { return !isFolder() && !isVolumeLabel(); }
 };
 
 enum class VzpOverwrite { Ask, Always, Never };

@@ -79,7 +79,7 @@ InpxIndex InpxIndex::read(const QString& path)
     std::optional<QByteArray> structure;
     for (int i = 0; i < zip.count(); ++i) {
         const archive::VzpEntry& entry = zip.entry(i);
-        if (entry.isFolder() || entry.isVolumeLabel())
+        if (!entry.isListed())
             continue;
         const QString lower = entry.fileName.toLower();
         const bool isList = lower.endsWith(QLatin1String(".inp"));

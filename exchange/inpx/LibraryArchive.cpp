@@ -42,7 +42,7 @@ LibraryArchive::LibraryArchive(const QString& path)
     int number = 0;
     for (int i = 0; i < zip.count(); ++i) {
         const archive::VzpEntry& entry = zip.entry(i);
-        if (entry.isFolder() || entry.isVolumeLabel())
+        if (!entry.isListed())
             continue;
         if (!byPath_.contains(entry.path))
             byPath_.insert(entry.path, number);
