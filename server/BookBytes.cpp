@@ -3,6 +3,7 @@
 #include "engines/archive/HaDirectory.h"
 #include "engines/archive/RarReader.h"
 #include "engines/archive/Vzp.h"
+#include "reader/ArchiveExtract.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -13,19 +14,7 @@ namespace folianto::server {
 
 namespace {
 
-enum class Kind { Plain, Zip, Rar, Ha };
-
-Kind kindOf(const QString& fileName)
-{
-    const QString suffix = QFileInfo(fileName).suffix().toLower();
-    if (suffix == u"zip")
-        return Kind::Zip;
-    if (suffix == u"rar")
-        return Kind::Rar;
-    if (suffix == u"ha")
-        return Kind::Ha;
-    return Kind::Plain;
-}
+using reader::ArchiveKind;
 
 // Reads from a zip entry's stream while owning the archive the stream reads from.
 class ZipEntryDevice : public QIODevice {
@@ -90,7 +79,7 @@ std::unique_ptr<BookBytes> openZipEntry(const QString& path, int arc, const QStr
     int index = 0;
     for (int i = 0; i < zip->count(); ++i) {
         const archive::VzpEntry& entry = zip->entry(i);
-        if (entry.isFolder() || entry.isVolumeLabel())
+        if (!entry.isListed())
             continue;
         if (index++ != arc)
             continue;
@@ -169,28 +158,28 @@ std::unique_ptr<BookBytes> openHaEntry(const QString& path, int arc, BookBytesFa
 QStringList listEntries(const QString& archivePath)
 {
     QStringList names;
-    switch (kindOf(archivePath)) {
-    case Kind::Zip: {
+    switch (reader::archiveKindOf(archivePath)) {
+    case ArchiveKind::Zip: {
         archive::Vzp zip;
         zip.setArchiveName(archivePath);
         if (zip.readDirectory())
             for (int i = 0; i < zip.count(); ++i)
-                if (!zip.entry(i).isFolder() && !zip.entry(i).isVolumeLabel())
+                if (zip.entry(i).isListed())
                     names.append(zip.entry(i).fileName);
         zip.release();
         break;
     }
-    case Kind::Rar:
+    case ArchiveKind::Rar:
         if (const auto entries = archive::RarReader(archivePath).entries())
             for (const archive::RarEntry& e : *entries)
                 names.append(e.displayName);
         break;
-    case Kind::Ha:
+    case ArchiveKind::Ha:
         if (const auto entries = archive::HaDirectory::readFile(archivePath))
             for (const archive::HaEntry& e : *entries)
                 names.append(e.displayName);
         break;
-    case Kind::Plain:
+    case ArchiveKind::None:
         break;
     }
     return names;
@@ -206,14 +195,14 @@ std::unique_ptr<BookBytes> openBookBytes(const QString& fileName, int arc, const
         failure = fail(404, QStringLiteral("the book's file is not there"));
         return nullptr;
     }
-    switch (kindOf(fileName)) {
-    case Kind::Zip:
+    switch (reader::archiveKindOf(fileName)) {
+    case ArchiveKind::Zip:
         return openZipEntry(fileName, arc, archivePassword, failure);
-    case Kind::Rar:
+    case ArchiveKind::Rar:
         return openRarEntry(fileName, arc, archivePassword, failure, maxInMemory);
-    case Kind::Ha:
+    case ArchiveKind::Ha:
         return openHaEntry(fileName, arc, failure);
-    case Kind::Plain:
+    case ArchiveKind::None:
         break;
     }
     auto file = std::make_shared<QFile>(fileName);
@@ -264,7 +253,7 @@ QStringList ArchiveNames::entries(const QString& archive)
 
 QString bookFileName(const QString& fileName, int arc, ArchiveNames& names)
 {
-    if (kindOf(fileName) == Kind::Plain)
+    if (reader::archiveKindOf(fileName) == ArchiveKind::None)
         return QFileInfo(fileName).fileName();
     const QStringList entries = names.entries(fileName);
     return arc >= 0 && arc < entries.size() ? entries[arc] : QString();
