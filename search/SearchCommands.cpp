@@ -6,9 +6,8 @@
 #include "search/TextFold.h"
 #include "search/TextIndex.h"
 #include "util/Interaction.h"
+#include "util/WaitCursor.h"
 
-#include <QCursor>
-#include <QGuiApplication>
 #include <QSet>
 
 namespace folianto::search {
@@ -67,14 +66,8 @@ void SearchCommands::run()
             host_.showStatusMessage(stoppedStatus());
             return;
         }
-        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-        try {
-            result = index.search(*query);
-        } catch (...) {
-            QGuiApplication::restoreOverrideCursor();
-            throw;
-        }
-        QGuiApplication::restoreOverrideCursor();
+        const util::WaitCursor wait;
+        result = index.search(*query);
     } catch (const SearchError& e) {
         util::interaction().message(e.text(), util::MessageKind::Warning);
         return;
