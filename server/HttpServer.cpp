@@ -22,7 +22,6 @@ HttpServer::~HttpServer()
 }
 
 bool HttpServer::listen(const QHostAddress& address, quint16 port) { return tcp_->listen(address, port); }
-void HttpServer::close() { tcp_->close(); }
 bool HttpServer::isListening() const { return tcp_->isListening(); }
 quint16 HttpServer::port() const { return tcp_->serverPort(); }
 QString HttpServer::errorString() const { return tcp_->errorString(); }

@@ -32,7 +32,6 @@ public:
     // Starts listening; false with errorString() when the address or port cannot be taken.
     // Port 0 picks a free port, which port() then tells.
     bool listen(const QHostAddress& address, quint16 port);
-    void close();
     bool isListening() const;
     quint16 port() const;
     QString errorString() const;

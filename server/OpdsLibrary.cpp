@@ -86,7 +86,6 @@ char16_t OpdsLibrary::letterCodeOf(QStringView text)
     return c == u'Ё' ? u'Е' : c;
 }
 
-QString OpdsLibrary::letterOf(QStringView text) { return QString(QChar(letterCodeOf(text))); }
 
 bool OpdsLibrary::refresh(QString* error)
 {

@@ -60,7 +60,6 @@ public:
 
     // The letter a text is filed under: its first letter in upper case, Ё as Е; "#" for a
     // text that begins with anything but a letter, and for an empty one.
-    static QString letterOf(QStringView text);
     static char16_t letterCodeOf(QStringView text);
 
 private:

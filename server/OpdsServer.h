@@ -36,7 +36,6 @@ public:
     QString error() const { return error_; }
     // "http://127.0.0.1:8080/opds" while running.
     QString address() const;
-    OpdsService* service() { return service_.get(); }
 
 private:
     std::unique_ptr<OpdsService> service_;
