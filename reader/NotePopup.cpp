@@ -1,9 +1,11 @@
 #include "reader/NotePopup.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -34,11 +36,20 @@ void NotePopup::showNote(const QString& text, const QPoint& below, const QPoint&
 
     // As wide as the longest line needs, within kWidest; then as tall as the wrapped text.
     const int frame = 2 * (frameWidth() + 1) + 2 * int(memo_->document()->documentMargin());
-    memo_->document()->setTextWidth(-1);
-    const int natural = int(memo_->document()->idealWidth()) + frame + memo_->verticalScrollBar()->sizeHint().width();
-    const int width = std::clamp(natural, 120, std::min(kWidest, std::max(120, area.width())));
-    memo_->document()->setTextWidth(width - frame);
-    const int height = std::min(int(memo_->document()->size().height()) + frame, std::min(kTallest, area.height()));
+    const int scrollBar = memo_->verticalScrollBar()->sizeHint().width();
+    const QFontMetrics metrics(memo_->font());
+    int natural = 0;
+    for (QStringView line : QStringView(text).split(u'\n'))
+        natural = std::max(natural, metrics.horizontalAdvance(line.toString()) + metrics.averageCharWidth());
+    const int widest = std::min(kWidest, std::max(kNarrowest, area.width()));
+    const int width = std::clamp(natural + frame + scrollBar, kNarrowest, widest);
+    // Measured on a copy: the memo lays its own text out only once it has its new size.
+    QTextDocument probe;
+    probe.setDefaultFont(memo_->font());
+    probe.setDocumentMargin(memo_->document()->documentMargin());
+    probe.setPlainText(text);
+    probe.setTextWidth(width - frame - scrollBar);
+    const int height = std::min(int(probe.size().height()) + frame, std::min(kTallest, area.height()));
     resize(width, height);
 
     QPoint at = below;

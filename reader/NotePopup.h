@@ -12,6 +12,7 @@ namespace folianto::reader {
 class NotePopup : public QFrame {
     Q_OBJECT
 public:
+    static constexpr int kNarrowest = 160;
     static constexpr int kWidest = 420;
     static constexpr int kTallest = 260;
 
