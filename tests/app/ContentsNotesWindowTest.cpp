@@ -210,5 +210,31 @@ TEST_F(ContentsNotes, AnEpubNoteShowsItsAsideText)
     EXPECT_EQ(views().topLinePosition(), top); // the link is not followed
 }
 
+TEST_F(ContentsNotes, AnEpubListsItsNavigationDocumentAndGoesToTheChosenChapter)
+{
+    EpubSpec spec = simpleBook(3);
+    spec.chapters.append({QStringLiteral("nav"), QStringLiteral("nav.xhtml"),
+                          xhtml(QStringLiteral("<nav epub:type=\"toc\" xmlns:epub=\"http://www.idpf.org/2007/ops\"><ol>"
+                                               "<li><a href=\"c1.xhtml\">Первая</a></li><li><a href=\"c2.xhtml\">Вторая</a></li>"
+                                               "<li><a href=\"c3.xhtml\">Третья</a></li><li><a href=\"c9.xhtml\">Нет её</a></li>"
+                                               "</ol></nav>")),
+                          QStringLiteral("application/xhtml+xml"), QStringLiteral("nav")});
+    spec.spine = {QStringLiteral("c1"), QStringLiteral("c2"), QStringLiteral("c3")};
+    const QString path = dir.file(QStringLiteral("contents.epub"));
+    ASSERT_TRUE(writeEpub(path, spec));
+    startWith({{QStringLiteral("EPUB"), {}, path}});
+    open(QStringLiteral("EPUB"));
+    ASSERT_TRUE(form->bookOpen());
+    EXPECT_TRUE(form->command(QStringLiteral("mContents"))->isEnabled());
+    runContents([](QTreeWidget& tree) {
+        ASSERT_EQ(tree.topLevelItemCount(), 3); // the entry pointing nowhere is left out
+        EXPECT_EQ(tree.currentItem()->text(0), QStringLiteral("Первая"));
+        QTest::keyClick(&tree, Qt::Key_Down);
+        QTest::keyClick(&tree, Qt::Key_Return);
+    });
+    const QString shown = rich().toPlainText();
+    EXPECT_EQ(views().selectionStartPosition(), shown.indexOf(QStringLiteral("Глава 2")));
+}
+
 } // namespace
 } // namespace folianto::test
