@@ -75,6 +75,7 @@ void InpxCommands::mImportInpxClick()
     try {
         BulkSink sink(catalogue_, host_, index.bookCount);
         counts = importInpx(index, options, sink);
+        index = {}; // its lists are not needed for the write, which needs the memory most
         sink.finish();
     } catch (const table::TableError& e) {
         catalogue_.topicsChanged();

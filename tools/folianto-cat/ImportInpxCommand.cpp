@@ -3,6 +3,7 @@
 #include "Console.h"
 #include "ImportOptions.h"
 #include "exchange/ImportSink.h"
+#include "exchange/inpx/ArchiveScan.h"
 #include "exchange/inpx/InpxImport.h"
 
 #include <QFileInfo>
@@ -56,11 +57,14 @@ int runImportInpx(const QStringList& args)
         printError(QStringLiteral("%1: %2").arg(parsed->positional[1], e.message()));
         return 1;
     }
+    // The archives' directories are read while the catalogue is opened.
+    const std::unique_ptr<inpx::ArchiveScan> scan = inpx::scanArchives(index, options);
     folianto::table::Dataset ds;
     if (!openCatalogueForCommand(ds, file))
         return 1;
     TableSink sink(ds);
-    const inpx::InpxCounts counts = inpx::importInpx(index, options, sink);
+    const inpx::InpxCounts counts = inpx::importInpx(index, options, sink, scan.get());
+    index = {}; // its lists are not needed for the write, which needs the memory most
     if (counts.added > 0) {
         try {
             ds.saveToFile(file);
