@@ -63,13 +63,33 @@ void eachLine(QByteArrayView data, Each each)
 
 } // namespace
 
-void appendFieldText(QString& out, QByteArrayView bytes)
+namespace {
+
+// The bytes decoded as QString::fromUtf8 would, appended to `out`.
+void appendUtf8(QString& out, QByteArrayView bytes)
 {
     const qsizetype at = out.size();
-    // As QString::fromUtf8 decodes: a byte-order mark is kept, each call stands alone.
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
     out.resize(at + bytes.size()); // never more UTF-16 units than UTF-8 bytes
-    out.truncate(utf8.appendToBuffer(out.data() + at, bytes) - out.constData());
+    QChar* const begin = out.data() + at;
+    QChar* d = begin;
+    for (const char c : bytes) {
+        if (quint8(c) >= 0x80)
+            break;
+        *d++ = QChar(quint8(c));
+    }
+    if (d - begin < bytes.size()) {
+        // A byte-order mark is kept, and each field stands alone, as fromUtf8 has it.
+        QStringDecoder utf8(QStringConverter::Utf8,
+                            QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+        d = utf8.appendToBuffer(begin, bytes);
+    }
+    out.truncate(d - out.constData());
+}
+
+// The text from `at` on cleaned as a field's text: control characters become blanks, blanks
+// around it are dropped.
+void cleanFrom(QString& out, qsizetype at)
+{
     QChar* const begin = out.data() + at;
     QChar* end = out.data() + out.size();
     for (QChar* c = begin; c != end; ++c)
@@ -83,6 +103,15 @@ void appendFieldText(QString& out, QByteArrayView bytes)
     if (first != begin)
         std::memmove(static_cast<void*>(begin), first, size_t(end - first) * sizeof(QChar));
     out.truncate(at + (end - first));
+}
+
+} // namespace
+
+void appendFieldText(QString& out, QByteArrayView bytes)
+{
+    const qsizetype at = out.size();
+    appendUtf8(out, bytes);
+    cleanFrom(out, at);
 }
 
 QString fieldText(QByteArrayView bytes)
@@ -107,17 +136,18 @@ QByteArrayView fieldTextUtf8(QByteArrayView bytes, QByteArray& buffer)
 void AuthorNames::read(QByteArrayView field, const std::function<void(QStringView)>& each)
 {
     eachPiece(field, [&](QByteArrayView one) {
-        // "Last,First,Middle": the last and the first name, joined as bytes and decoded once.
+        // "Last,First,Middle": the last and the first name, joined by a blank and cleaned as
+        // one text.
+        name_.resize(0);
         const qsizetype comma = one.indexOf(',');
-        joined_.resize(0);
-        joined_.append(comma < 0 ? one : one.first(comma));
+        appendUtf8(name_, comma < 0 ? one : one.first(comma));
         if (comma >= 0) {
             const QByteArrayView rest = one.sliced(comma + 1);
             const qsizetype comma2 = rest.indexOf(',');
-            joined_.append(' ').append(comma2 < 0 ? rest : rest.first(comma2));
+            name_.append(u' ');
+            appendUtf8(name_, comma2 < 0 ? rest : rest.first(comma2));
         }
-        name_.resize(0);
-        appendFieldText(name_, joined_);
+        cleanFrom(name_, 0);
         if (name_.contains(u"  "))
             name_ = name_.simplified();
         if (!name_.isEmpty())
@@ -198,16 +228,15 @@ void readInpLines(QByteArrayView data, const InpStructure& layout, const std::fu
         if (isBlank(line))
             return;
         fields.clear();
-        qsizetype from = 0;
-        while (true) {
-            const qsizetype to = line.indexOf(kSeparator, from);
-            if (to < 0) {
-                fields.push_back(line.sliced(from));
-                break;
+        const char* const begin = line.data();
+        const char* const end = begin + line.size();
+        const char* from = begin;
+        for (const char* c = begin; c != end; ++c)
+            if (*c == kSeparator) {
+                fields.emplace_back(from, c - from);
+                from = c + 1;
             }
-            fields.push_back(line.sliced(from, to - from));
-            from = to + 1;
-        }
+        fields.emplace_back(from, end - from);
         // The separator after the last field leaves one empty field behind.
         if (fields.size() > 1 && isBlank(fields.back()))
             fields.pop_back();

@@ -55,7 +55,6 @@ public:
     void read(QByteArrayView field, const std::function<void(QStringView)>& each);
 
 private:
-    QByteArray joined_;
     QString name_;
 };
 // The first genre code of a GENRE field ("code:code:"), as fieldTextUtf8 gives it.

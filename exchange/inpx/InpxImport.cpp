@@ -28,9 +28,9 @@ namespace {
 constexpr int kLargestArc = std::numeric_limits<qint16>::max();
 
 // The library folder: the one named, else the index's own.
-QString libraryOf(const InpxIndex& index, const InpxOptions& options)
+QString libraryOf(const QString& indexPath, const InpxOptions& options)
 {
-    const QString folder = options.libraryFolder.isEmpty() ? QFileInfo(index.path).absolutePath() : options.libraryFolder;
+    const QString folder = options.libraryFolder.isEmpty() ? QFileInfo(indexPath).absolutePath() : options.libraryFolder;
     return QDir::cleanPath(QDir(folder).absolutePath());
 }
 
@@ -47,11 +47,11 @@ QString archivePath(const QString& library, QString relative)
 }
 
 // The archive of each list, in the order of the lists.
-std::vector<QString> listArchives(const InpxIndex& index, const QString& library)
+std::vector<QString> listArchives(const QStringList& listNames, const QString& library)
 {
     std::vector<QString> paths;
-    for (const InpList& list : index.lists)
-        if (QString path = archivePath(library, list.name + QStringLiteral(".zip")); !path.isEmpty())
+    for (const QString& name : listNames)
+        if (QString path = archivePath(library, name + QStringLiteral(".zip")); !path.isEmpty())
             paths.push_back(std::move(path));
     return paths;
 }
@@ -118,7 +118,7 @@ private:
 class Importer {
 public:
     Importer(const InpxIndex& index, const InpxOptions& options, ImportSink& sink, ArchiveScan& scan)
-        : index_(index), options_(options), sink_(sink), ds_(sink.ds()), scan_(scan), library_(libraryOf(index, options)),
+        : index_(index), options_(options), sink_(sink), ds_(sink.ds()), scan_(scan), library_(libraryOf(index.path, options)),
           fTitle_(ds_.fieldIndex(field::BookName)), fAuthor_(ds_.fieldIndex(field::Author)),
           fTopic_(ds_.fieldIndex(field::Topic)), fComment_(ds_.fieldIndex(field::Comment)),
           fSize_(ds_.fieldIndex(field::Size)), fFile_(ds_.fieldIndex(field::FileName)),
@@ -240,11 +240,10 @@ private:
             ++counts_.outsideLibrary;
             return;
         }
-        member_.resize(0);
-        member_.append(line.file);
+        member_.assign(line.file.data(), size_t(line.file.size()));
         if (!line.ext.isEmpty())
-            member_.append('.').append(line.ext);
-        const int arc = target.archive->arcOf(member_);
+            member_.append(1, '.').append(line.ext.data(), size_t(line.ext.size()));
+        const int arc = target.archive->arcOf(QByteArrayView(member_.data(), qsizetype(member_.size())));
         if (arc < 0 || arc > kLargestArc) {
             ++counts_.notFound;
             return;
@@ -293,7 +292,7 @@ private:
     const QString library_;
     const int fTitle_, fAuthor_, fTopic_, fComment_, fSize_, fFile_, fArc_, fAlter_;
     RowTexts texts_;
-    QByteArray member_;
+    std::string member_;
     QByteArray genre_;
     // Node-based maps: a Target keeps pointers into them while others are added.
     std::unordered_map<QString, Linked> present_;
@@ -304,9 +303,18 @@ private:
 
 } // namespace
 
+std::unique_ptr<ArchiveScan> scanArchives(const QString& indexPath, const QStringList& listNames,
+                                          const InpxOptions& options)
+{
+    return std::make_unique<ArchiveScan>(listArchives(listNames, libraryOf(indexPath, options)));
+}
+
 std::unique_ptr<ArchiveScan> scanArchives(const InpxIndex& index, const InpxOptions& options)
 {
-    return std::make_unique<ArchiveScan>(listArchives(index, libraryOf(index, options)));
+    QStringList names;
+    for (const InpList& list : index.lists)
+        names.append(list.name);
+    return scanArchives(index.path, names, options);
 }
 
 InpxCounts importInpx(const InpxIndex& index, const InpxOptions& options, ImportSink& sink, ArchiveScan* scan)

@@ -38,6 +38,9 @@ struct InpxCounts {
 // the options are known (before the catalogue is opened, say) and given to importInpx with the
 // same index and options, it lets the import find them read.
 std::unique_ptr<ArchiveScan> scanArchives(const InpxIndex& index, const InpxOptions& options);
+// The same from the names of the index's lists alone (InpxIndex::read tells them early).
+std::unique_ptr<ArchiveScan> scanArchives(const QString& indexPath, const QStringList& listNames,
+                                          const InpxOptions& options);
 
 // Imports every book of the index into the sink, one progress step per book line. Without a
 // scan the import starts its own.
