@@ -13,12 +13,7 @@ namespace folianto::test {
 namespace {
 
 namespace field = catalogue::field;
-using exchange::inpx::ArchiveScan;
-using exchange::inpx::InpxCounts;
-using exchange::inpx::InpxError;
-using exchange::inpx::InpxIndex;
-using exchange::inpx::LibraryArchive;
-using exchange::inpx::LibraryReadAhead;
+namespace inpx = exchange::inpx;
 
 class InpxReadAhead : public ::testing::Test {
 protected:
@@ -50,13 +45,13 @@ TEST_F(InpxReadAhead, GivesTheRowsAndCountsOfReadingInTurn)
     table::Dataset inTurn;
     newInpxCatalogue(inTurn);
     exchange::TableSink inTurnSink(inTurn);
-    const InpxCounts expected = exchange::inpx::importInpx(InpxIndex::read(lib("lib.inpx")), {}, inTurnSink);
+    const inpx::InpxCounts expected = inpx::importInpx(inpx::InpxIndex::read(lib("lib.inpx")), {}, inTurnSink);
 
-    LibraryReadAhead ahead(lib("lib.inpx"), {});
+    inpx::LibraryReadAhead ahead(lib("lib.inpx"), {});
     table::Dataset ds;
     newInpxCatalogue(ds);
     exchange::TableSink sink(ds);
-    const InpxCounts counts = exchange::inpx::importInpx(ahead.index(), {}, sink, ahead.scan());
+    const inpx::InpxCounts counts = inpx::importInpx(ahead.index(), {}, sink, ahead.scan());
 
     EXPECT_EQ(counts.added, 4);
     EXPECT_EQ(counts.notFound, 2);
@@ -72,14 +67,14 @@ TEST_F(InpxReadAhead, GivesTheRowsAndCountsOfReadingInTurn)
 TEST_F(InpxReadAhead, ARefusedIndexIsThrownWhenItIsAskedFor)
 {
     dir.write(QStringLiteral("lib.inpx"), "not a zip");
-    LibraryReadAhead ahead(lib("lib.inpx"), {});
+    inpx::LibraryReadAhead ahead(lib("lib.inpx"), {});
     try {
         ahead.index();
         ADD_FAILURE() << "read without error";
-    } catch (const InpxError& e) {
+    } catch (const inpx::InpxError& e) {
         EXPECT_EQ(e.message(), QStringLiteral("Файл lib.inpx не является INPX-индексом или повреждён!"));
     }
-    EXPECT_THROW(ahead.index(), InpxError); // and again
+    EXPECT_THROW(ahead.index(), inpx::InpxError); // and again
 }
 
 TEST_F(InpxReadAhead, TheListsAreNamedBeforeAnyIsUnpacked)
@@ -88,7 +83,7 @@ TEST_F(InpxReadAhead, TheListsAreNamedBeforeAnyIsUnpacked)
     spec.lists = {{"b.inp", InpBookLine().line()}, {"notes.txt", "x"}, {"a.INP", "\xCC\xE8\xF0\x04" "1\x04\n"}};
     writeInpx(lib("lib.inpx"), spec);
     QStringList named;
-    EXPECT_THROW(InpxIndex::read(lib("lib.inpx"), [&](const QStringList& lists) { named = lists; }), InpxError);
+    EXPECT_THROW(inpx::InpxIndex::read(lib("lib.inpx"), [&](const QStringList& lists) { named = lists; }), inpx::InpxError);
     EXPECT_EQ(named, QStringList({"b", "a"})); // told even though the second list is refused afterwards
 }
 
@@ -96,12 +91,12 @@ TEST_F(InpxReadAhead, TheScanReadsWhatItIsAskedForInAnyOrder)
 {
     makeLibrary();
     const std::vector<QString> paths{lib("fb2-000001.zip"), lib("fb2-000002.zip"), lib("fb2-000004.zip")};
-    ArchiveScan scan(paths);
+    inpx::ArchiveScan scan(paths);
     // Out of order, twice, and a path not on the list: each still gives that archive.
     EXPECT_EQ(scan.take(lib("fb2-000004.zip"))->arcOf("101.fb2"), 1);
     EXPECT_EQ(scan.take(lib("fb2-000004.zip"))->arcOf("101.fb2"), 1);
-    EXPECT_EQ(scan.take(lib("fb2-000003.zip"))->state(), LibraryArchive::State::Damaged);
-    EXPECT_EQ(scan.take(lib("fb2-000002.zip"))->state(), LibraryArchive::State::Missing);
+    EXPECT_EQ(scan.take(lib("fb2-000003.zip"))->state(), inpx::LibraryArchive::State::Damaged);
+    EXPECT_EQ(scan.take(lib("fb2-000002.zip"))->state(), inpx::LibraryArchive::State::Missing);
     EXPECT_EQ(scan.take(lib("fb2-000001.zip"))->arcOf("102.fb2"), 1);
 }
 
@@ -111,8 +106,8 @@ TEST_F(InpxReadAhead, AScanLeftUnusedEnds)
     std::vector<QString> paths;
     for (int i = 0; i < 200; ++i)
         paths.push_back(lib("fb2-000001.zip"));
-    { ArchiveScan scan(paths); } // the destructor stops the worker and waits for it
-    LibraryReadAhead ahead(lib("lib.inpx"), {}); // nor does an unused read-ahead hang
+    { inpx::ArchiveScan scan(paths); } // the destructor stops the worker and waits for it
+    inpx::LibraryReadAhead ahead(lib("lib.inpx"), {}); // nor does an unused read-ahead hang
     SUCCEED();
 }
 
