@@ -7,6 +7,7 @@
 #include "app/settings/QtSettingsStore.h"
 #include "app/settings/RemoveTraces.h"
 #include "app/settings/XdgFileTypeRegistrar.h"
+#include "util/LocalTimeZone.h"
 #include "util/QtInteraction.h"
 
 #include <QApplication>
@@ -58,6 +59,7 @@ app::ShellServices desktopServices(settings::QtSettingsStore& store)
 
 int main(int argc, char** argv)
 {
+    util::pinLocalTimeZone();
     const QString launchDirectory = QDir::currentPath();
     if (argc == 3 && QByteArray(argv[1]) == "--make-demo") {
         QCoreApplication tool(argc, argv); // no display needed

@@ -12,6 +12,7 @@
 #include "engines/table/Dataset.h"
 #include "exchange/ImportSink.h"
 #include "exchange/inpx/InpxImport.h"
+#include "exchange/inpx/LibraryReadAhead.h"
 
 #include <QDir>
 #include <QFile>
@@ -61,7 +62,9 @@ Book bookAt(int n)
     return b;
 }
 
-void addBuffer(zip_t* za, const QByteArray& name, const QByteArray& data)
+// Members are stored; the book lists deflated, as the dumps publish them (inflating them is
+// part of every import).
+void addBuffer(zip_t* za, const QByteArray& name, const QByteArray& data, bool deflate = false)
 {
     void* copy = std::malloc(size_t(qMax<qsizetype>(1, data.size())));
     std::memcpy(copy, data.constData(), size_t(data.size()));
@@ -69,7 +72,7 @@ void addBuffer(zip_t* za, const QByteArray& name, const QByteArray& data)
     const zip_int64_t i = zip_file_add(za, name.constData(), src, ZIP_FL_ENC_UTF_8);
     if (i < 0)
         std::abort();
-    zip_set_file_compression(za, zip_uint64_t(i), ZIP_CM_STORE, 0);
+    zip_set_file_compression(za, zip_uint64_t(i), deflate ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0);
 }
 
 // The archives, the index and rows.tsv, made once (kept when they are there already).
@@ -118,7 +121,7 @@ QString library()
             }
             if (zip_close(za) != 0)
                 std::abort();
-            addBuffer(inpx, name + ".inp", lines);
+            addBuffer(inpx, name + ".inp", lines, true);
         }
         if (zip_close(inpx) != 0)
             std::abort();
@@ -162,12 +165,14 @@ void BM_InpxImportAgainNothingNew(benchmark::State& state)
     }
     int added = -1;
     for (auto _ : state) {
+        // As folianto-cat does it: the index and the directories are read while the catalogue opens.
+        inpx::LibraryReadAhead ahead(index, {});
         table::Dataset ds;
         ds.setFieldDefs(catalogue::catalogueFieldDefs());
         ds.setFileName(full);
         ds.open();
         TableSink sink(ds);
-        added = inpx::importInpx(inpx::InpxIndex::read(index), {}, sink).added;
+        added = inpx::importInpx(ahead.index(), {}, sink, ahead.scan()).added;
     }
     state.counters["added"] = added;
 }

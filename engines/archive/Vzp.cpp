@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 #include <zip.h>
 
 #include <sys/stat.h>
@@ -29,7 +30,7 @@ QString entryName(zip_t* za, zip_uint64_t i)
     return codepage::fromCp866(rawBytes);
 }
 
-std::uint32_t dosAttributes(zip_t* za, zip_uint64_t i, const QString& path)
+std::uint32_t dosAttributes(zip_t* za, zip_uint64_t i, bool endsWithSeparator)
 {
     zip_uint8_t system = 0;
     zip_uint32_t external = 0;
@@ -40,7 +41,7 @@ std::uint32_t dosAttributes(zip_t* za, zip_uint64_t i, const QString& path)
         else if (system == ZIP_OPSYS_UNIX && S_ISDIR(external >> 16))
             attributes = VzpEntry::kFolder;
     }
-    if (path.endsWith(u'/') || path.endsWith(u'\\'))
+    if (endsWithSeparator)
         attributes |= VzpEntry::kFolder;
     return attributes;
 }
@@ -119,11 +120,36 @@ bool Vzp::readDirectory()
         e.index = zip_uint64_t(i);
         e.path = entryName(za_, e.index);
         e.fileName = bareFileName(e.path);
-        e.attributes = dosAttributes(za_, e.index, e.path);
+        e.attributes = dosAttributes(za_, e.index, e.path.endsWith(u'/') || e.path.endsWith(u'\\'));
         e.size = (st.valid & ZIP_STAT_SIZE) ? qint64(st.size) : 0;
         e.encrypted = (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
         entries_.append(e);
     }
+    return true;
+}
+
+bool Vzp::listFiles(const QString& archive, const std::function<void(QByteArrayView utf8Path)>& each)
+{
+    int error = 0;
+    zip_t* za = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY, &error);
+    if (!za)
+        return false;
+    const zip_int64_t n = zip_get_num_entries(za, 0);
+    QByteArray converted;
+    for (zip_int64_t i = 0; i < n; ++i) {
+        const char* raw = zip_get_name(za, zip_uint64_t(i), ZIP_FL_ENC_RAW);
+        if (!raw)
+            continue; // as readDirectory, which cannot stat such an entry
+        QByteArrayView path(raw);
+        // A name in plain ASCII reads the same in every encoding; others go the long way.
+        if (std::any_of(path.begin(), path.end(), [](char c) { return quint8(c) >= 0x80; })) {
+            converted = entryName(za, zip_uint64_t(i)).toUtf8();
+            path = converted;
+        }
+        if (VzpEntry::isListed(dosAttributes(za, zip_uint64_t(i), path.endsWith('/') || path.endsWith('\\'))))
+            each(path);
+    }
+    zip_discard(za);
     return true;
 }
 

@@ -4,6 +4,7 @@
 // archive (deflate level 6, optional traditional password). Entry names without the zip
 // UTF-8 flag are in the DOS code page and are read as CP866.
 
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -30,7 +31,8 @@ struct VzpEntry {
     bool isFolder() const { return attributes & kFolder; }
     bool isVolumeLabel() const { return attributes & kVolumeLabel; }
     // An entry of the book card's list, the one `_Arc` counts: a file, not a folder or a label.
-    bool isListed() const { return !isFolder() && !isVolumeLabel(); }
+    bool isListed() const { return isListed(attributes); }
+    static bool isListed(std::uint32_t dosAttributes) { return !(dosAttributes & (kFolder | kVolumeLabel)); }
 };
 
 enum class VzpOverwrite { Ask, Always, Never };
@@ -47,6 +49,12 @@ public:
 
     // Opens the archive and reads its central directory; false when it is not a readable zip.
     bool readDirectory();
+
+    // The stored paths of the archive's listed entries (the ones `_Arc` counts), in directory
+    // order, as UTF-8, each valid only during its call. Only names and attributes are read and
+    // nothing is kept per entry, for listing many large archives. False when it is not a
+    // readable zip.
+    static bool listFiles(const QString& archive, const std::function<void(QByteArrayView utf8Path)>& each);
     int count() const { return int(entries_.size()); }
     const VzpEntry& entry(int i) const { return entries_.at(i); }
 

@@ -4,6 +4,7 @@
 #include "util/CommandHost.h"
 #include "engines/table/TableError.h"
 #include "exchange/ImportSink.h"
+#include "exchange/inpx/ArchiveScan.h"
 #include "exchange/inpx/InpxPage.h"
 #include "util/Interaction.h"
 #include "util/PageDialog.h"
@@ -64,6 +65,10 @@ void InpxCommands::mImportInpxClick()
     values.collection = index.collection;
     values.version = index.version;
     values.books = index.bookCount;
+    // The archives' directories are read while the page is shown.
+    InpxOptions proposed;
+    proposed.libraryFolder = values.library;
+    std::unique_ptr<ArchiveScan> scan = scanArchives(index, proposed);
     const std::optional<InpxPage::Values> chosen = util::runPageDialog<InpxPage>(host_.dialogParent(), values);
     if (!chosen)
         return;
@@ -71,10 +76,13 @@ void InpxCommands::mImportInpxClick()
     InpxOptions options;
     options.libraryFolder = chosen->library;
     options.includeDeleted = chosen->includeDeleted;
+    if (options.libraryFolder != proposed.libraryFolder)
+        scan.reset(); // another folder: the import reads its own
     InpxCounts counts;
     try {
         BulkSink sink(catalogue_, host_, index.bookCount);
-        counts = importInpx(index, options, sink);
+        counts = importInpx(index, options, sink, scan.get());
+        index = {}; // its lists are not needed for the write, which needs the memory most
         sink.finish();
     } catch (const table::TableError& e) {
         catalogue_.topicsChanged();

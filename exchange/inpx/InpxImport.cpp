@@ -4,16 +4,19 @@
 #include "engines/fb2/Fb2Genres.h"
 #include "engines/table/Dataset.h"
 #include "exchange/ImportSink.h"
+#include "exchange/inpx/ArchiveScan.h"
 #include "exchange/inpx/InpLines.h"
 #include "exchange/inpx/LibraryArchive.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QHash>
-#include <QSet>
+#include <algorithm>
 #include <limits>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace folianto::exchange::inpx {
 
@@ -24,57 +27,103 @@ namespace {
 // `_Arc` is a 16-bit number: a member further down its archive cannot be linked.
 constexpr int kLargestArc = std::numeric_limits<qint16>::max();
 
-QString cleanFolder(const QString& folder)
+// The library folder: the one named, else the index's own.
+QString libraryOf(const QString& indexPath, const InpxOptions& options)
 {
+    const QString folder = options.libraryFolder.isEmpty() ? QFileInfo(indexPath).absolutePath() : options.libraryFolder;
     return QDir::cleanPath(QDir(folder).absolutePath());
 }
 
-// Formats the reader shows itself; a book in any other goes to the external program.
-bool readerShows(const QString& ext)
+// The archive's full path, or empty when the relative path leads out of the library.
+QString archivePath(const QString& library, QString relative)
 {
-    const QString lower = ext.toLower();
-    return lower.isEmpty() || lower == QLatin1String("fb2") || lower == QLatin1String("txt")
-        || lower == QLatin1String("rtf");
-}
-
-// As many whole authors, joined by ", ", as fit the width.
-QString joinedAuthors(const QStringList& authors, int width)
-{
-    QString out;
-    for (const QString& a : authors) {
-        const qsizetype grown = out.isEmpty() ? a.size() : out.size() + 2 + a.size();
-        if (grown > width)
-            break;
-        if (!out.isEmpty())
-            out += QStringLiteral(", ");
-        out += a;
-    }
-    // A single author longer than the field is cut rather than lost.
-    if (out.isEmpty() && !authors.isEmpty())
-        out = authors.front().left(width);
-    return out;
-}
-
-QString seriesComment(const InpBook& b)
-{
-    if (b.series.isEmpty())
+    relative.replace(u'\\', u'/');
+    if (QDir::isAbsolutePath(relative) || (relative.size() >= 2 && relative[1] == u':'))
         return {};
-    if (b.serno <= 0)
-        return b.series;
-    return b.series + QStringLiteral(" № ") + QString::number(b.serno);
+    const QString path = QDir::cleanPath(library + u'/' + relative);
+    if (!path.startsWith(library + u'/') && !(library == u'/' && path.size() > 1))
+        return {};
+    return QDir::toNativeSeparators(path);
 }
+
+// The archive of each list, in the order of the lists.
+std::vector<QString> listArchives(const QStringList& listNames, const QString& library)
+{
+    std::vector<QString> paths;
+    for (const QString& name : listNames)
+        if (QString path = archivePath(library, name + QStringLiteral(".zip")); !path.isEmpty())
+            paths.push_back(std::move(path));
+    return paths;
+}
+
+// Formats the reader shows itself; a book in any other goes to the external program.
+bool readerShows(QByteArrayView ext)
+{
+    static constexpr QByteArrayView kShown[] = {"fb2", "txt", "rtf", "epub"};
+    return ext.isEmpty() || std::any_of(std::begin(kShown), std::end(kShown), [&](QByteArrayView shown) {
+               return qstrnicmp(ext.data(), ext.size(), shown.data(), shown.size()) == 0;
+           });
+}
+
+// The texts of one new row, made in buffers kept from row to row.
+class RowTexts {
+public:
+    explicit RowTexts(int authorWidth) : authorWidth_(authorWidth) {}
+
+    const QString& text(QByteArrayView field)
+    {
+        text_.resize(0);
+        appendFieldText(text_, field);
+        return text_;
+    }
+
+    // As many whole authors, joined by ", ", as fit the width; a single author longer than
+    // the field is cut rather than lost.
+    const QString& authors(QByteArrayView field)
+    {
+        authors_.resize(0);
+        bool full = false;
+        names_.read(field, [&](QStringView a) {
+            if (full)
+                return;
+            if (authors_.isEmpty()) {
+                full = a.size() > authorWidth_;
+                authors_.append(a.left(authorWidth_));
+            } else if (authors_.size() + 2 + a.size() > authorWidth_) {
+                full = true;
+            } else {
+                authors_.append(u", ").append(a);
+            }
+        });
+        return authors_;
+    }
+
+    // The series as "Серия № N", the series alone without a number; empty without a series.
+    const QString& series(QByteArrayView series, QByteArrayView serno)
+    {
+        text(series);
+        const int n = sernoOf(serno);
+        if (!text_.isEmpty() && n > 0)
+            text_.append(QStringLiteral(" № ")).append(QString::number(n));
+        return text_;
+    }
+
+private:
+    const int authorWidth_;
+    AuthorNames names_;
+    QString text_;
+    QString authors_;
+};
 
 class Importer {
 public:
-    Importer(const InpxIndex& index, const InpxOptions& options, ImportSink& sink)
-        : index_(index), options_(options), sink_(sink), ds_(sink.ds()),
-          library_(cleanFolder(options.libraryFolder.isEmpty() ? QFileInfo(index.path).absolutePath()
-                                                               : options.libraryFolder)),
+    Importer(const InpxIndex& index, const InpxOptions& options, ImportSink& sink, ArchiveScan& scan)
+        : index_(index), options_(options), sink_(sink), ds_(sink.ds()), scan_(scan), library_(libraryOf(index.path, options)),
           fTitle_(ds_.fieldIndex(field::BookName)), fAuthor_(ds_.fieldIndex(field::Author)),
           fTopic_(ds_.fieldIndex(field::Topic)), fComment_(ds_.fieldIndex(field::Comment)),
           fSize_(ds_.fieldIndex(field::Size)), fFile_(ds_.fieldIndex(field::FileName)),
           fArc_(ds_.fieldIndex(field::Arc)), fAlter_(ds_.fieldIndex(field::Alter)),
-          authorWidth_(ds_.fieldDef(fAuthor_).size)
+          texts_(ds_.fieldDef(fAuthor_).size)
     {
         collectPresent();
     }
@@ -84,7 +133,7 @@ public:
         for (const InpList& list : index_.lists) {
             // The list's own archive, and the one a FOLDER named last, are looked up once.
             const Target own = targetFor(archivePathFor(list.name + QStringLiteral(".zip")));
-            QString lastFolder;
+            QByteArray lastFolder;
             Target named;
             readInpLines(
                 list.data, index_.layout,
@@ -92,9 +141,9 @@ public:
                     if (line.folder.isEmpty()) {
                         add(line, own);
                     } else {
-                        if (line.folder != lastFolder || !named.archive) {
-                            lastFolder = line.folder;
-                            named = targetFor(archivePathFor(line.folder));
+                        if (line.folder != lastFolder || named.path.isEmpty()) {
+                            lastFolder = line.folder.toByteArray();
+                            named = targetFor(archivePathFor(QString::fromUtf8(line.folder)));
                         }
                         add(line, named);
                     }
@@ -109,58 +158,61 @@ public:
     }
 
 private:
+    // The entry numbers of one archive that catalogue rows link to.
+    using Linked = std::vector<bool>;
+
+    static void link(Linked& linked, int arc)
+    {
+        if (size_t(arc) >= linked.size())
+            linked.resize(size_t(arc) + 1);
+        linked[size_t(arc)] = true;
+    }
+
     // Every (`_FileName`, `_Arc`) of the catalogue, whatever the grid's filter shows.
     void collectPresent()
     {
         const std::unique_ptr<table::Dataset> all = ds_.clone();
         std::vector<table::CellView> cells;
         const int rows = all->recordCount();
-        // Rows of one archive mostly follow each other: its set is looked up once per run.
+        // Rows of one archive mostly follow each other: its entry is looked up once per run.
         QString lastFile;
-        QSet<int>* set = nullptr;
+        Linked* linked = nullptr;
         for (int r = 0; r < rows; ++r) {
             all->cellsAt(r, cells);
             const table::CellView& file = cells[size_t(fFile_)];
             if (file.isNull || file.text.isEmpty())
                 continue;
-            if (!set || file.text != lastFile) {
+            if (!linked || file.text != lastFile) {
                 lastFile = file.text.toString();
-                set = &present_[lastFile];
+                linked = &present_[lastFile];
             }
             const table::CellView& arc = cells[size_t(fArc_)];
-            set->insert(arc.isNull ? 0 : int(arc.number));
+            const qint64 number = arc.isNull ? 0 : arc.number;
+            if (number >= 0 && number <= kLargestArc)
+                link(*linked, int(number));
         }
     }
 
-    // The archive's full path, or empty when the relative path leads out of the library.
-    QString archivePathFor(QString relative) const
-    {
-        relative.replace(u'\\', u'/');
-        if (QDir::isAbsolutePath(relative) || (relative.size() >= 2 && relative[1] == u':'))
-            return {};
-        const QString path = QDir::cleanPath(library_ + u'/' + relative);
-        if (!path.startsWith(library_ + u'/') && !(library_ == u'/' && path.size() > 1))
-            return {};
-        return QDir::toNativeSeparators(path);
-    }
+    QString archivePathFor(const QString& relative) const { return archivePath(library_, relative); }
 
     LibraryArchive& archiveAt(const QString& path)
     {
         std::unique_ptr<LibraryArchive>& slot = archives_[path];
         if (!slot) {
-            slot = std::make_unique<LibraryArchive>(path);
+            slot = scan_.take(path);
             if (slot->state() == LibraryArchive::State::Damaged)
                 counts_.damagedArchives.append(path);
         }
         return *slot;
     }
 
-    const QString& topicOf(const QString& code)
+    const QString& topicOf(QByteArrayView code)
     {
-        auto it = topics_.find(code);
+        const std::string_view key(code.data(), size_t(code.size()));
+        auto it = topics_.find(key);
         if (it == topics_.end())
-            it = topics_.insert(code, fb2::genreName(code));
-        return *it;
+            it = topics_.emplace(std::string(key), fb2::genreName(QString::fromUtf8(code))).first;
+        return it->second;
     }
 
     // Where the books of one archive go: its path, its directory and the members the
@@ -168,7 +220,7 @@ private:
     struct Target {
         QString path;
         const LibraryArchive* archive = nullptr;
-        QSet<int>* present = nullptr;
+        Linked* present = nullptr;
     };
 
     Target targetFor(const QString& path)
@@ -188,59 +240,91 @@ private:
             ++counts_.outsideLibrary;
             return;
         }
-        const QString member = line.ext.isEmpty() ? line.file : line.file + u'.' + line.ext;
-        const int arc = target.archive->arcOf(member);
+        member_.assign(line.file.data(), size_t(line.file.size()));
+        if (!line.ext.isEmpty())
+            member_.append(1, '.').append(line.ext.data(), size_t(line.ext.size()));
+        const int arc = target.archive->arcOf(QByteArrayView(member_.data(), qsizetype(member_.size())));
         if (arc < 0 || arc > kLargestArc) {
             ++counts_.notFound;
             return;
         }
-        QSet<int>& inArchive = *target.present;
-        if (inArchive.contains(arc)) {
+        Linked& inArchive = *target.present;
+        if (size_t(arc) < inArchive.size() && inArchive[size_t(arc)]) {
             ++counts_.alreadyThere;
             return;
         }
 
-        const InpBook b = line.book();
+        const InpStructure& layout = line.layout();
         ds_.append();
-        if (!b.title.isEmpty())
-            ds_.setText(fTitle_, b.title);
-        if (!b.authors.isEmpty())
-            ds_.setText(fAuthor_, joinedAuthors(b.authors, authorWidth_));
-        if (!b.genre.isEmpty())
-            ds_.setText(fTopic_, topicOf(b.genre));
-        if (!b.series.isEmpty())
-            ds_.setText(fComment_, seriesComment(b));
-        if (b.size >= 0 && b.size <= std::numeric_limits<qint32>::max())
-            ds_.setValue(fSize_, int(b.size));
+        if (const QString& title = texts_.text(line.field(layout.title)); !title.isEmpty())
+            ds_.setText(fTitle_, title);
+        if (const QString& authors = texts_.authors(line.field(layout.author)); !authors.isEmpty())
+            ds_.setText(fAuthor_, authors);
+        if (const QByteArrayView genre = firstGenreUtf8(line.field(layout.genre), genre_); !genre.isEmpty())
+            ds_.setText(fTopic_, topicOf(genre));
+        if (const QString& comment = texts_.series(line.field(layout.series), line.field(layout.serno));
+            !comment.isEmpty())
+            ds_.setText(fComment_, comment);
+        const qint64 size = numberOf(line.field(layout.size));
+        if (size >= 0 && size <= std::numeric_limits<qint32>::max())
+            ds_.setValue(fSize_, int(size));
         ds_.setText(fFile_, target.path);
         ds_.setValue(fArc_, arc);
-        if (!readerShows(b.ext))
+        if (!readerShows(line.ext))
             ds_.setText(fAlter_, catalogue::alter::External);
         if (sink_.postRow()) {
             ++counts_.added;
-            inArchive.insert(arc);
+            link(inArchive, arc);
         }
     }
+
+    // Genre codes by their UTF-8 bytes, looked up without a string per book.
+    struct BytesHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+    };
 
     const InpxIndex& index_;
     const InpxOptions& options_;
     ImportSink& sink_;
     table::Dataset& ds_;
+    ArchiveScan& scan_;
     const QString library_;
     const int fTitle_, fAuthor_, fTopic_, fComment_, fSize_, fFile_, fArc_, fAlter_;
-    const int authorWidth_;
+    RowTexts texts_;
+    std::string member_;
+    QByteArray genre_;
     // Node-based maps: a Target keeps pointers into them while others are added.
-    std::unordered_map<QString, QSet<int>> present_;
+    std::unordered_map<QString, Linked> present_;
     std::unordered_map<QString, std::unique_ptr<LibraryArchive>> archives_;
-    QHash<QString, QString> topics_;
+    std::unordered_map<std::string, QString, BytesHash, std::equal_to<>> topics_;
     InpxCounts counts_;
 };
 
 } // namespace
 
-InpxCounts importInpx(const InpxIndex& index, const InpxOptions& options, ImportSink& sink)
+std::unique_ptr<ArchiveScan> scanArchives(const QString& indexPath, const QStringList& listNames,
+                                          const InpxOptions& options)
 {
-    return Importer(index, options, sink).run();
+    return std::make_unique<ArchiveScan>(listArchives(listNames, libraryOf(indexPath, options)));
+}
+
+std::unique_ptr<ArchiveScan> scanArchives(const InpxIndex& index, const InpxOptions& options)
+{
+    QStringList names;
+    for (const InpList& list : index.lists)
+        names.append(list.name);
+    return scanArchives(index.path, names, options);
+}
+
+InpxCounts importInpx(const InpxIndex& index, const InpxOptions& options, ImportSink& sink, ArchiveScan* scan)
+{
+    std::unique_ptr<ArchiveScan> own;
+    if (!scan) {
+        own = scanArchives(index, options);
+        scan = own.get();
+    }
+    return Importer(index, options, sink, *scan).run();
 }
 
 bool archivesBesideIndex(const InpxIndex& index)

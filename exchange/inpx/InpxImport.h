@@ -9,12 +9,15 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 namespace folianto::exchange {
 class ImportSink;
 }
 
 namespace folianto::exchange::inpx {
+
+class ArchiveScan;
 
 struct InpxOptions {
     QString libraryFolder;       // where the archives are; the index's folder when empty
@@ -31,8 +34,18 @@ struct InpxCounts {
     QStringList damagedArchives; // archives that are not readable zips, by path
 };
 
-// Imports every book of the index into the sink, one progress step per book line.
-InpxCounts importInpx(const InpxIndex& index, const InpxOptions& options, ImportSink& sink);
+// Starts reading the directories of the index's archives on a worker thread. Started as soon as
+// the options are known (before the catalogue is opened, say) and given to importInpx with the
+// same index and options, it lets the import find them read.
+std::unique_ptr<ArchiveScan> scanArchives(const InpxIndex& index, const InpxOptions& options);
+// The same from the names of the index's lists alone (InpxIndex::read tells them early).
+std::unique_ptr<ArchiveScan> scanArchives(const QString& indexPath, const QStringList& listNames,
+                                          const InpxOptions& options);
+
+// Imports every book of the index into the sink, one progress step per book line. Without a
+// scan the import starts its own.
+InpxCounts importInpx(const InpxIndex& index, const InpxOptions& options, ImportSink& sink,
+                      ArchiveScan* scan = nullptr);
 
 // The library folder for an index: where its archives lie beside it. False when none of the
 // archives its lists name lies beside the index (the user is then asked for the folder).

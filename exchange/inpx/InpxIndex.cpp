@@ -66,13 +66,35 @@ QString InpxIndex::notUtf8Text(const QString& listName)
     return QStringLiteral("Список книг ") + listName + QStringLiteral(" не в кодировке UTF-8!");
 }
 
-InpxIndex InpxIndex::read(const QString& path)
+namespace {
+
+bool isListName(const QString& lowerName)
+{
+    return lowerName.endsWith(QLatin1String(".inp"));
+}
+
+QString listNameOf(const QString& fileName)
+{
+    return fileName.left(fileName.size() - 4);
+}
+
+} // namespace
+
+InpxIndex InpxIndex::read(const QString& path, const std::function<void(const QStringList&)>& listsNamed)
 {
     const QString shownName = QFileInfo(path).fileName();
     archive::Vzp zip;
     zip.setArchiveName(path);
     if (!QFileInfo(path).isFile() || !zip.readDirectory())
         throw InpxError(damagedText(shownName));
+
+    if (listsNamed) {
+        QStringList names;
+        for (int i = 0; i < zip.count(); ++i)
+            if (const archive::VzpEntry& entry = zip.entry(i); entry.isListed() && isListName(entry.fileName.toLower()))
+                names.append(listNameOf(entry.fileName));
+        listsNamed(names);
+    }
 
     InpxIndex index;
     index.path = path;
@@ -82,7 +104,7 @@ InpxIndex InpxIndex::read(const QString& path)
         if (!entry.isListed())
             continue;
         const QString lower = entry.fileName.toLower();
-        const bool isList = lower.endsWith(QLatin1String(".inp"));
+        const bool isList = isListName(lower);
         const bool isInfo = lower == QLatin1String("collection.info") || lower == QLatin1String("version.info")
             || lower == QLatin1String("structure.info");
         if (!isList && !isInfo)
@@ -94,7 +116,7 @@ InpxIndex InpxIndex::read(const QString& path)
             if (!isUtf8(*data))
                 throw InpxError(notUtf8Text(entry.fileName));
             index.bookCount += countInpLines(*data);
-            index.lists.append({entry.fileName.left(entry.fileName.size() - 4), std::move(*data)});
+            index.lists.append({listNameOf(entry.fileName), std::move(*data)});
         } else if (lower == QLatin1String("collection.info")) {
             index.collection = firstLine(*data);
         } else if (lower == QLatin1String("version.info")) {

@@ -9,6 +9,8 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <stdexcept>
 
 namespace folianto::exchange::inpx {
@@ -31,8 +33,10 @@ struct InpList {
 class InpxIndex {
 public:
     // Throws InpxError when the file is not a readable zip, holds no list, has a structure.info
-    // without FILE, or a list that is not UTF-8 or cannot be unpacked.
-    static InpxIndex read(const QString& path);
+    // without FILE, or a list that is not UTF-8 or cannot be unpacked. `listsNamed`, when
+    // given, hears the names the lists will have (in their order) as soon as the zip's
+    // directory is read, before any list is unpacked.
+    static InpxIndex read(const QString& path, const std::function<void(const QStringList&)>& listsNamed = {});
 
     QString path;
     QString collection;  // the first line of collection.info

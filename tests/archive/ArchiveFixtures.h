@@ -143,9 +143,11 @@ inline void makeZip(const QString& path, const QList<ZipItem>& items)
         if (it.folder) {
             idx = zip_dir_add(za, it.name.constData(), enc);
         } else {
-            // libzip keeps the pointer until zip_close: give it its own copy.
-            void* copy = std::malloc(std::size_t(qMax<qsizetype>(1, it.data.size())));
-            std::memcpy(copy, it.data.constData(), std::size_t(it.data.size()));
+            // libzip keeps the pointer until zip_close: give it its own copy. An empty entry
+            // gets none (libzip would not free a buffer of no bytes).
+            void* copy = it.data.isEmpty() ? nullptr : std::malloc(std::size_t(it.data.size()));
+            if (copy)
+                std::memcpy(copy, it.data.constData(), std::size_t(it.data.size()));
             zip_source_t* src = zip_source_buffer(za, copy, zip_uint64_t(it.data.size()), 1);
             idx = zip_file_add(za, it.name.constData(), src, enc);
             if (idx >= 0 && it.stored)

@@ -63,6 +63,25 @@ TEST_F(VzpTest, ReadsDirectoryWithFoldersSizesEncryptionAndBothNameEncodings)
     EXPECT_TRUE(vzp.entry(4).encrypted);
 }
 
+TEST_F(VzpTest, ListsTheNamesOfTheListedEntriesAsUtf8)
+{
+    test::makeZip(zipPath(), {
+        {"folder/", {}, true},
+        {"folder/empty.txt", {}},
+        {"DOS/" + codepage::toCp866(u"Война и мир.txt"), "text", false, true},
+        {"Юникод/Имя.txt", "unicode"},
+        {"secret.txt", "hidden text", false, false, "pw"},
+    });
+    QList<QByteArray> names;
+    ASSERT_TRUE(Vzp::listFiles(zipPath(), [&](QByteArrayView name) { names.append(name.toByteArray()); }));
+    // The folder takes no place, as on the book card.
+    EXPECT_EQ(names, QList<QByteArray>({"folder/empty.txt", "DOS/Война и мир.txt", "Юникод/Имя.txt", "secret.txt"}));
+
+    dir.write(QStringLiteral("bad.zip"), "PK\x03\x04 not really a zip");
+    EXPECT_FALSE(Vzp::listFiles(dir.file(QStringLiteral("bad.zip")), [](QByteArrayView) { FAIL(); }));
+    EXPECT_FALSE(Vzp::listFiles(dir.file(QStringLiteral("missing.zip")), [](QByteArrayView) { FAIL(); }));
+}
+
 TEST_F(VzpTest, ExtractsUnderBareNameAndChecksPassword)
 {
     test::makeZip(zipPath(), {{"deep/dir/secret.txt", "hidden text", false, false, "pw"}});

@@ -90,6 +90,7 @@ TEST_F(InpxCli, BadInputLeavesTheCatalogueAsItWas)
     const QByteArray before = TempDir::read(catalogueFile);
 
     const QString damaged = dir.write(QStringLiteral("damaged.inpx"), "PK\x03\x04 nothing more");
+    const QString damagedBon = dir.write(QStringLiteral("damaged.bon"), "not a catalogue");
     const QString noFile = dir.file(QStringLiteral("nofile.inpx"));
     InpxSpec noFileSpec = spec;
     noFileSpec.structure = "AUTHOR;TITLE";
@@ -99,6 +100,9 @@ TEST_F(InpxCli, BadInputLeavesTheCatalogueAsItWas)
          damaged + QStringLiteral(": Файл damaged.inpx не является INPX-индексом или повреждён!")},
         {"no FILE", [&](InpxCli&) { return QStringList{"import-inpx", catalogueFile, noFile}; }, 1,
          noFile + QStringLiteral(": В описании структуры INPX-индекса (structure.info) нет поля FILE!")},
+        {"damaged index and catalogue: the index is told first",
+         [&](InpxCli&) { return QStringList{"import-inpx", damagedBon, damaged}; }, 1,
+         damaged + QStringLiteral(": Файл damaged.inpx не является INPX-индексом или повреждён!")},
         {"no such library", [&](InpxCli&) { return QStringList{"import-inpx", catalogueFile, index, "--library", "/no/such"}; },
          1, QStringLiteral("/no/such: no such folder")},
         {"no index named", [&](InpxCli&) { return QStringList{"import-inpx", catalogueFile}; }, 2,

@@ -74,6 +74,60 @@ TEST_F(InpxImport, EachBookBecomesARowLinkedToItsMember)
     EXPECT_EQ(inpxColumn(ds, field::Alter), QStringList({"", "", "Y"}));
 }
 
+TEST_F(InpxImport, MembersAreFoundByStoredPathThenBareNameInEitherNameEncoding)
+{
+    InpxSpec spec;
+    QByteArray lines;
+    for (const QByteArray& file : {QByteArray("101"), QByteArray("Книга"), QByteArray("Повесть"), QByteArray("102"),
+                                   QByteArray("other/101"), QByteArray("нет")}) {
+        InpBookLine book;
+        book.file = file;
+        lines += book.line();
+    }
+    spec.lists = {{"fb2-000001.inp", lines}};
+    writeInpx(lib("lib.inpx"), spec);
+    makeZip(lib("fb2-000001.zip"),
+            {{"readme.txt", "x"},
+             {"books/", {}, true},
+             {"books/101.fb2", "x"},               // 1: found by its bare name
+             {"other/101.fb2", "x"},               // 2: the same bare name again, found by its path only
+             {"Книга.fb2", "x"},                   // 3: a UTF-8 name
+             {"\x8f\xae\xa2\xa5\xe1\xe2\xec.fb2", "x", false, true}, // 4: "Повесть.fb2" in the DOS code page
+             {"other/102.fb2", "x"},               // 5: loses to the stored path below
+             {"102.fb2", "x"}});                   // 6
+
+    const InpxCounts counts = importInto(ds, lib("lib.inpx"));
+    EXPECT_EQ(counts.added, 5);
+    EXPECT_EQ(counts.notFound, 1);
+    EXPECT_EQ(inpxColumn(ds, field::Arc), QStringList({"1", "3", "4", "6", "2"}));
+}
+
+struct ExtCase {
+    QByteArray ext;
+    QString alter;
+};
+
+TEST_F(InpxImport, BooksTheReaderCannotShowGoToTheExternalProgram)
+{
+    const ExtCase cases[] = {{"fb2", ""}, {"FB2", ""}, {"txt", ""}, {"rtf", ""}, {"epub", ""}, {"Epub", ""},
+                             {"", ""},    {"pdf", "Y"}, {"djvu", "Y"}, {"doc", "Y"}, {"epub2", "Y"}};
+    QByteArray lines;
+    QStringList members;
+    QStringList expected;
+    int n = 0;
+    for (const ExtCase& c : cases) {
+        InpBookLine book;
+        book.file = QByteArray::number(100 + n++);
+        book.ext = c.ext;
+        lines += book.line();
+        members.append(QString::fromLatin1(c.ext.isEmpty() ? book.file : book.file + '.' + c.ext));
+        expected.append(c.alter);
+    }
+    oneList(lines, members);
+    ASSERT_EQ(importInto(ds, lib("lib.inpx")).added, int(std::size(cases)));
+    EXPECT_EQ(inpxColumn(ds, field::Alter), expected);
+}
+
 TEST_F(InpxImport, AuthorsThatFitTheFieldWhole)
 {
     InpBookLine many;

@@ -3,9 +3,10 @@
 #include "Console.h"
 #include "ImportOptions.h"
 #include "exchange/ImportSink.h"
-#include "exchange/inpx/InpxImport.h"
+#include "exchange/inpx/LibraryReadAhead.h"
 
 #include <QFileInfo>
+#include <optional>
 
 using namespace folianto::exchange;
 using folianto::table::TableError;
@@ -49,18 +50,29 @@ int runImportInpx(const QStringList& args)
         options.libraryFolder = *library;
     }
 
-    inpx::InpxIndex index;
+    // The index and the archives' directories are read while the catalogue is opened; a
+    // refused index is still the first thing reported.
+    inpx::LibraryReadAhead ahead(parsed->positional[1], options);
+    folianto::table::Dataset ds;
+    std::optional<QString> catalogueError;
     try {
-        index = inpx::InpxIndex::read(parsed->positional[1]);
+        openOrCreateCatalogue(ds, file);
+    } catch (const TableError& e) {
+        catalogueError = e.message();
+    }
+    try {
+        ahead.index();
     } catch (const inpx::InpxError& e) {
         printError(QStringLiteral("%1: %2").arg(parsed->positional[1], e.message()));
         return 1;
     }
-    folianto::table::Dataset ds;
-    if (!openCatalogueForCommand(ds, file))
+    if (catalogueError) {
+        printError(QStringLiteral("%1: %2").arg(file, *catalogueError));
         return 1;
+    }
     TableSink sink(ds);
-    const inpx::InpxCounts counts = inpx::importInpx(index, options, sink);
+    const inpx::InpxCounts counts = inpx::importInpx(ahead.index(), options, sink, ahead.scan());
+    ahead.dropIndex(); // its lists are not needed for the write, which needs the memory most
     if (counts.added > 0) {
         try {
             ds.saveToFile(file);

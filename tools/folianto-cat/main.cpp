@@ -2,6 +2,7 @@
 
 #include "Commands.h"
 #include "Console.h"
+#include "util/LocalTimeZone.h"
 
 #include <QCoreApplication>
 #include <functional>
@@ -9,6 +10,7 @@
 
 int main(int argc, char** argv)
 {
+    folianto::util::pinLocalTimeZone();
     QCoreApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty())
