@@ -181,6 +181,7 @@ bool BookTextLoader::LoadBookText()
     if (!preparedForLoad(fileSize))
         return false;
     storeSize(fileSize);
+    fileSize_ = fileSize;
 
     const qint64 position = std::max(0, catalogue_.asInt(field::Pos));
     const QString suffix = QFileInfo(state_.currentBookFile).suffix();
@@ -232,6 +233,11 @@ bool BookTextLoader::LoadBookText()
     views_.showCaretPosition();
     Q_EMIT viewStateChanged();
     return true;
+}
+
+qint64 BookTextLoader::bookLength() const
+{
+    return documentShown_ ? views_.richView().textLength() : fileSize_;
 }
 
 void BookTextLoader::storePosition(qint64 position)

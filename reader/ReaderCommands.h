@@ -9,6 +9,7 @@
 #include "reader/PageList.h"
 #include "reader/ReaderCommandsHost.h"
 #include "reader/ReadingCommands.h"
+#include "reader/ReadingPageCommands.h"
 #include "reader/ReadingViews.h"
 
 #include <QObject>
@@ -25,6 +26,7 @@ public:
     PageList& pages() { return pages_; }
     BookSession& session() { return session_; }
     ReadingCommands& reading() { return reading_; } // find, bookmark, font, save, copy, paste
+    ReadingPageCommands& page() { return page_; }   // hyphenation, night mode, font steps, percentage
 
     // The tag that "&Внешняя программа  (Ctrl+Enter)" carries in the menu table.
     enum MenuTag { ExternalTag = 21 };
@@ -50,6 +52,7 @@ private:
     PageList pages_;
     BookSession session_;
     ReadingCommands reading_;
+    ReadingPageCommands page_;
 };
 
 } // namespace folianto::reader

@@ -1,5 +1,6 @@
 #include "engines/textview/FastTextView.h"
 
+#include "engines/textview/ReadingMeasure.h"
 #include "engines/textview/UpdatesSuspended.h"
 
 #include <QScrollBar>
@@ -14,6 +15,34 @@ FastTextView::FastTextView(QWidget* parent) : QPlainTextEdit(parent)
     setUndoRedoEnabled(false);
     // Keep the caret visible in a read-only view: the reader moves it with the keys.
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // The margins beside the text take the page's colour, not the window's.
+    setBackgroundRole(QPalette::Base);
+    setAutoFillBackground(true);
+}
+
+void FastTextView::resizeEvent(QResizeEvent* event)
+{
+    QPlainTextEdit::resizeEvent(event);
+    updateSideMargins();
+}
+
+void FastTextView::changeEvent(QEvent* event)
+{
+    QPlainTextEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        updateSideMargins();
+}
+
+void FastTextView::updateSideMargins()
+{
+    constexpr int kLeast = 4;
+    const int width = contentsRect().width() - verticalScrollBar()->sizeHint().width();
+    const SideMargins m = readingSideMargins(font(), width, kLeast);
+    if (m.left == marginLeft_ && m.right == marginRight_)
+        return;
+    marginLeft_ = m.left;
+    marginRight_ = m.right;
+    setViewportMargins(m.left, 0, m.right, 0);
 }
 
 void FastTextView::loadText(const QString& text)

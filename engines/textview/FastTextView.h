@@ -47,8 +47,16 @@ public:
     int topLine() const;
     void setTopLine(int line);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
 private:
     int documentPosition(LineColumn lc) const;
+    // Side margins that keep a line to a readable length (ReadingMeasure.h).
+    void updateSideMargins();
+    int marginLeft_ = -1;
+    int marginRight_ = -1;
 };
 
 } // namespace folianto::textview
