@@ -40,8 +40,14 @@ bool isWordLetter(QChar c)
 
 } // namespace
 
-QString defaultRussianDictionary() { return QStringLiteral("/usr/share/hyphen/hyph_ru_RU.dic"); }
-QString defaultEnglishDictionary() { return QStringLiteral("/usr/share/hyphen/hyph_en_US.dic"); }
+// FOLIANTO_HYPHEN_DIR names another folder of dictionaries (a portable install).
+QString dictionaryFolder()
+{
+    return qEnvironmentVariable("FOLIANTO_HYPHEN_DIR", QStringLiteral("/usr/share/hyphen"));
+}
+
+QString defaultRussianDictionary() { return dictionaryFolder() + QStringLiteral("/hyph_ru_RU.dic"); }
+QString defaultEnglishDictionary() { return dictionaryFolder() + QStringLiteral("/hyph_en_US.dic"); }
 
 // One loaded pattern file with the code page its patterns are written in.
 struct Hyphenator::Dictionary {

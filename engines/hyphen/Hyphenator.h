@@ -11,7 +11,9 @@
 
 namespace folianto::hyphen {
 
-// The dictionaries Debian's hyphen-ru and hyphen-en-us install.
+// The dictionaries Debian's hyphen-ru and hyphen-en-us install (in /usr/share/hyphen, or in the
+// folder the environment variable FOLIANTO_HYPHEN_DIR names).
+QString dictionaryFolder();
 QString defaultRussianDictionary();
 QString defaultEnglishDictionary();
 
