@@ -273,6 +273,10 @@ void RichReadingView::scrollCaretLineToTop()
 int RichReadingView::firstVisibleLinePosition() const
 {
     const QPointF topLeft(0, verticalScrollBar()->value() + 1);
+    // At the very top the text starts there; asking the layout would answer the end of a
+    // text not laid out yet.
+    if (verticalScrollBar()->value() == 0)
+        return 0;
     const int position = std::max(0, document()->documentLayout()->hitTest(topLeft, Qt::FuzzyHit));
     const QTextBlock block = document()->findBlock(position);
     if (!block.isValid())
