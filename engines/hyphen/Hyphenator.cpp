@@ -12,9 +12,10 @@ namespace folianto::hyphen {
 
 namespace {
 
-// Words shorter than this never break (two letters stay on each side); longer ones than
-// kLongestWord are not words but noise (a URL, a row of letters) and stay whole too.
-constexpr int kShortestWord = 4;
+// Words shorter than this stay whole: breaking them rarely helps a justified line and every
+// break drawn costs layout time. Longer ones than kLongestWord are not words but noise (a
+// URL, a row of letters) and stay whole too. Two letters at least stay on each side.
+constexpr int kShortestWord = 7;
 constexpr int kLongestWord = 64;
 constexpr int kLeftMin = 2;
 constexpr int kRightMin = 2;
@@ -130,6 +131,7 @@ struct Hyphenator::Dictionary {
 Hyphenator::Hyphenator(const QString& russianPath, const QString& englishPath)
     : russian_(Dictionary::load(russianPath)), english_(Dictionary::load(englishPath))
 {
+    cache_.reserve(1 << 15); // a novel's word forms, without growing again and again
 }
 
 Hyphenator::~Hyphenator() = default;
@@ -138,11 +140,13 @@ QList<int> Hyphenator::breaksOfWord(QStringView word)
 {
     if (word.size() < kShortestWord || word.size() > kLongestWord)
         return {};
-    const QString key = word.toString();
-    const auto cached = cache_.constFind(key);
+    // Looked up without copying the word: most words of a book are met many times.
+    const QString probe = QString::fromRawData(word.data(), word.size());
+    const auto cached = cache_.constFind(probe);
     if (cached != cache_.constEnd())
         return *cached;
 
+    const QString key = word.toString();
     Script script = scriptOf(word.front());
     for (QChar c : word) {
         if (!isWordLetter(c) || scriptOf(c) != script)

@@ -77,7 +77,8 @@ TEST(Hyphenator, BreaksWordsByTheRussianAndEnglishPatterns)
         {"переносы", "пе-ре-но-сы"},
         {"библиотека", "биб-лио-тека"},
         {"объявление", "объяв-ле-ние"},
-        {"Ёлка", "Ёл-ка"},                // capitals keep their case
+        {"Ёлочками", "Ёлоч-ками"},        // capitals keep their case
+        {"книга", "книга"},               // short words stay whole
         {"hyphenation", "hy-phen-ation"},
         {"computer", "com-puter"},
         {"латиницаLatin", "латиницаLatin"}, // two scripts in one word: left whole
