@@ -51,11 +51,13 @@ void RichReadingView::prepareForLoad()
 {
     hyphens_.clear();
     shownTextValid_ = false;
+    document()->clear(); // the book before goes first: nothing of it is laid out again
     document()->setDefaultFont(font());
     QTextOption option = document()->defaultTextOption();
     option.setAlignment(Qt::AlignLeft);
     document()->setDefaultTextOption(option);
-    updateSideMargins();
+    if (updateSideMargins())
+        relayout();
 }
 
 // The passes over the filled document: the set page unless the document brings its own
@@ -177,30 +179,39 @@ QMimeData* RichReadingView::createMimeDataFromSelection() const
     return mime;
 }
 
+// The margins first, so that the text is laid out once, to the width left between them.
 void RichReadingView::resizeEvent(QResizeEvent* event)
 {
-    QTextEdit::resizeEvent(event);
     updateSideMargins();
+    QTextEdit::resizeEvent(event);
 }
 
 void RichReadingView::changeEvent(QEvent* event)
 {
     QTextEdit::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
-        updateSideMargins();
+    if (event->type() == QEvent::FontChange && updateSideMargins())
+        relayout();
 }
 
-void RichReadingView::updateSideMargins()
+// The text laid out again to the viewport's width, as a change of the view's width does.
+void RichReadingView::relayout()
+{
+    QResizeEvent widthChanged(size(), QSize(-1, -1));
+    QTextEdit::resizeEvent(&widthChanged);
+}
+
+bool RichReadingView::updateSideMargins()
 {
     const int docMargin = int(document()->documentMargin());
     const int width = contentsRect().width() - verticalScrollBar()->sizeHint().width() - 2 * docMargin;
     const textview::SideMargins m =
         textview::readingSideMargins(document()->defaultFont(), width, std::max(0, kTextLeftEdge - docMargin));
     if (m.left == marginLeft_ && m.right == marginRight_)
-        return;
+        return false;
     marginLeft_ = m.left;
     marginRight_ = m.right;
     setViewportMargins(m.left, 0, m.right, 0);
+    return true;
 }
 
 int RichReadingView::pictureWidth() const

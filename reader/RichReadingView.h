@@ -89,7 +89,8 @@ private:
     void prepareForLoad();
     void finishLoad(bool ownAlignment);
     void setDocumentCaret(int documentIndex);
-    void updateSideMargins();
+    bool updateSideMargins(); // true when they changed
+    void relayout();
 
     std::shared_ptr<hyphen::Hyphenator> hyphenator_;
     bool hyphenate_ = false;

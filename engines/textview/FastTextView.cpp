@@ -20,29 +20,33 @@ FastTextView::FastTextView(QWidget* parent) : QPlainTextEdit(parent)
     setAutoFillBackground(true);
 }
 
+// The margins first, so that the text is laid out once, to the width left between them.
 void FastTextView::resizeEvent(QResizeEvent* event)
 {
-    QPlainTextEdit::resizeEvent(event);
     updateSideMargins();
+    QPlainTextEdit::resizeEvent(event);
 }
 
 void FastTextView::changeEvent(QEvent* event)
 {
     QPlainTextEdit::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
-        updateSideMargins();
+    if (event->type() == QEvent::FontChange && updateSideMargins()) {
+        QResizeEvent widthChanged(size(), QSize(-1, -1)); // laid out again to the new width
+        QPlainTextEdit::resizeEvent(&widthChanged);
+    }
 }
 
-void FastTextView::updateSideMargins()
+bool FastTextView::updateSideMargins()
 {
     constexpr int kLeast = 4;
     const int width = contentsRect().width() - verticalScrollBar()->sizeHint().width();
     const SideMargins m = readingSideMargins(font(), width, kLeast);
     if (m.left == marginLeft_ && m.right == marginRight_)
-        return;
+        return false;
     marginLeft_ = m.left;
     marginRight_ = m.right;
     setViewportMargins(m.left, 0, m.right, 0);
+    return true;
 }
 
 void FastTextView::loadText(const QString& text)

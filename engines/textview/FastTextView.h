@@ -54,7 +54,7 @@ protected:
 private:
     int documentPosition(LineColumn lc) const;
     // Side margins that keep a line to a readable length (ReadingMeasure.h).
-    void updateSideMargins();
+    bool updateSideMargins(); // true when they changed
     int marginLeft_ = -1;
     int marginRight_ = -1;
 };

@@ -5,6 +5,7 @@
 #include "reader/SetPage.h"
 #include "reader/TextFind.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
@@ -238,8 +239,20 @@ TEST_F(HyphenationTest, AViewMarginKeepsALineReadableAndCentred)
     const qreal measure = 70 * QFontMetricsF(rich.font()).averageCharWidth();
     EXPECT_LE(page.width(), measure + 2 * rich.document()->documentMargin() + 2);
     EXPECT_NEAR(page.left(), rich.width() - page.right(), rich.verticalScrollBar()->width() + 4);
+    // The text is laid out to the width between the margins: nothing to scroll sideways.
+    const auto fitsBetweenTheMargins = [&rich] {
+        EXPECT_LE(rich.document()->documentLayout()->documentSize().width(), rich.viewport()->width() + 1);
+        EXPECT_EQ(rich.horizontalScrollBar()->maximum(), 0);
+    };
+    fitsBetweenTheMargins();
+    QFont larger = rich.font();
+    larger.setPointSize(larger.pointSize() + 6);
+    rich.setFont(larger);
+    EXPECT_GT(rich.viewport()->width(), page.width()) << "a larger font, a wider line of the same characters";
+    fitsBetweenTheMargins();
     views.resize(300, 400);
     EXPECT_GT(rich.viewport()->width(), 200) << "a narrow view keeps its width for the text";
+    fitsBetweenTheMargins();
 }
 
 TEST_F(HyphenationTest, NightModeGivesTheLookBack)
