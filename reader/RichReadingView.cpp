@@ -206,10 +206,8 @@ bool RichReadingView::updateSideMargins()
     const int width = contentsRect().width() - verticalScrollBar()->sizeHint().width() - 2 * docMargin;
     const textview::SideMargins m =
         textview::readingSideMargins(document()->defaultFont(), width, std::max(0, kTextLeftEdge - docMargin));
-    if (m.left == marginLeft_ && m.right == marginRight_)
+    if (!margins_.replacedBy(m))
         return false;
-    marginLeft_ = m.left;
-    marginRight_ = m.right;
     setViewportMargins(m.left, 0, m.right, 0);
     return true;
 }

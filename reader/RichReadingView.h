@@ -9,6 +9,8 @@
 // this class takes or gives (caret, selection, top line, text length) is a character index
 // in the shown text WITHOUT them, so that stored positions do not depend on hyphenation.
 
+#include "engines/textview/ReadingMeasure.h"
+
 #include <QTextEdit>
 #include <functional>
 #include <memory>
@@ -97,8 +99,7 @@ private:
     std::vector<int> hyphens_; // document indexes of the soft hyphens put in, ascending
     mutable QString shownText_; // shownText(), made on demand
     mutable bool shownTextValid_ = false;
-    int marginLeft_ = -1;
-    int marginRight_ = -1;
+    textview::LastSideMargins margins_;
 };
 
 } // namespace folianto::reader

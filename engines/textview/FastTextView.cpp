@@ -41,10 +41,8 @@ bool FastTextView::updateSideMargins()
     constexpr int kLeast = 4;
     const int width = contentsRect().width() - verticalScrollBar()->sizeHint().width();
     const SideMargins m = readingSideMargins(font(), width, kLeast);
-    if (m.left == marginLeft_ && m.right == marginRight_)
+    if (!margins_.replacedBy(m))
         return false;
-    marginLeft_ = m.left;
-    marginRight_ = m.right;
     setViewportMargins(m.left, 0, m.right, 0);
     return true;
 }

@@ -4,6 +4,8 @@
 // Offsets into the shown text count every line with its length plus 2, as if each line
 // ended with CR LF, whatever line breaks the loaded text had. Nothing here knows about books.
 
+#include "engines/textview/ReadingMeasure.h"
+
 #include <QPlainTextEdit>
 #include <optional>
 
@@ -55,8 +57,7 @@ private:
     int documentPosition(LineColumn lc) const;
     // Side margins that keep a line to a readable length (ReadingMeasure.h).
     bool updateSideMargins(); // true when they changed
-    int marginLeft_ = -1;
-    int marginRight_ = -1;
+    LastSideMargins margins_;
 };
 
 } // namespace folianto::textview

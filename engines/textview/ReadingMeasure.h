@@ -25,4 +25,20 @@ inline SideMargins readingSideMargins(const QFont& font, int width, int minLeft)
     return {std::max(minLeft, side), side};
 }
 
+// The margins a view set last: tells whether new ones differ, so that a view lays its text
+// out again only when they do.
+class LastSideMargins {
+public:
+    bool replacedBy(SideMargins m)
+    {
+        if (m == last_)
+            return false;
+        last_ = m;
+        return true;
+    }
+
+private:
+    SideMargins last_{-1, -1};
+};
+
 } // namespace folianto::textview

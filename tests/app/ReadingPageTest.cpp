@@ -4,8 +4,11 @@
 
 #include "OpenBookFixture.h"
 
+#include "engines/table/AtomicFile.h"
 #include "reader/ReadingPageCommands.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QScrollBar>
 
 namespace folianto::test {
@@ -93,6 +96,40 @@ TEST_F(ReadingPage, TheSameTopLineStoresTheSamePositionWithHyphenationOnAndOff)
     form->close();
     ASSERT_TRUE(saved);
     EXPECT_TRUE(saved->hyphenation);
+}
+
+TEST_F(ReadingPage, SavedAndCopiedTextHoldsNoneOfTheHyphensDrawn)
+{
+    const QByteArray rtf = "{\\rtf1\\ansi{\\b Extraordinarily} incomprehensible hyphenation characteristics\\par}";
+    startWith({{QStringLiteral("Роман"), {}, book(QStringLiteral("novel.fb2"), novel())},
+               {QStringLiteral("RTF"), {}, book(QStringLiteral("b.rtf"), rtf)}});
+    open(QStringLiteral("Роман"));
+    ASSERT_TRUE(hyphensDrawn());
+    const QString whole = dir.file(QStringLiteral("whole.txt"));
+    ui.expectSaveFile(QStringLiteral("Сохранение текста из книги"), whole);
+    trigger("mSaveas");
+    const QString saved = QString::fromUtf8(table::readWholeFile(whole));
+    EXPECT_FALSE(saved.contains(kSoft));
+    EXPECT_TRUE(saved.contains(QStringLiteral("Абзац 5.40: достопримечательности переосвидетельствование")));
+
+    const qint64 from = views().richView().shownText().indexOf(QStringLiteral("Абзац 2.2:"));
+    views().richView().selectShownRange(int(from), int(from) + 120);
+    const QString part = dir.file(QStringLiteral("part.txt"));
+    ui.expectSaveFile(QStringLiteral("Сохранение текста из книги"), part);
+    trigger("mpSaveAs");
+    EXPECT_EQ(QString::fromUtf8(table::readWholeFile(part)), views().richView().shownText().mid(from, 120));
+    trigger("ButCopyClip");
+    EXPECT_EQ(QApplication::clipboard()->text(), views().richView().shownText().mid(from, 120));
+    trigger("TlBtClose");
+
+    open(QStringLiteral("RTF"));
+    ASSERT_TRUE(hyphensDrawn());
+    const QString out = dir.file(QStringLiteral("out.rtf"));
+    ui.expectSaveFile(QStringLiteral("Сохранение текста из книги"), out);
+    trigger("mSaveas");
+    const QByteArray written = table::readWholeFile(out);
+    EXPECT_TRUE(written.contains("incomprehensible hyphenation characteristics")) << written.constData();
+    EXPECT_FALSE(written.contains("\\-") || written.contains("\\u173") || written.contains("\\'ad")) << written.constData();
 }
 
 TEST_F(ReadingPage, NightModeDarkensBothViewsAndGivesTheStoredLookBack)
