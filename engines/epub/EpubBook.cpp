@@ -1,5 +1,7 @@
 #include "engines/epub/EpubBook.h"
 
+#include "engines/epub/EpubContents.h"
+
 #include <QFile>
 #include <QHash>
 #include <QSet>
@@ -59,6 +61,27 @@ bool contentEncrypted(EpubArchive& archive, const QStringList& spine)
     return false;
 }
 
+// The book's contents and the texts of its notes, once its documents are shown.
+void fillOutline(EpubArchive& archive, const Package& package, const XhtmlRenderer& renderer,
+                 outline::BookOutline& outline)
+{
+    bool isNav = false;
+    if (const std::optional<QString> member = contentsMember(package, isNav)) {
+        if (const std::optional<QByteArray> bytes = archive.read(*member))
+            addContents(outline, isNav ? readNavContents(*bytes, *member) : readNcxContents(*bytes, *member),
+                        renderer.anchorPositions());
+    }
+    const QHash<QString, QSet<QString>>& targets = renderer.noteTargets();
+    for (auto it = targets.cbegin(); it != targets.cend(); ++it) {
+        const std::optional<QByteArray> xhtml = archive.read(it.key());
+        if (!xhtml)
+            continue;
+        const QHash<QString, QString> texts = noteTexts(*xhtml, it.value());
+        for (auto text = texts.cbegin(); text != texts.cend(); ++text)
+            outline.addNote(anchorName(it.key(), text.key()), text.value());
+    }
+}
+
 bool isContentDocument(const QString& mediaType)
 {
     return mediaType.isEmpty() || mediaType == u"application/xhtml+xml" || mediaType == u"text/html"
@@ -86,20 +109,25 @@ bool looksLikeEpub(const QString& path)
 }
 
 EpubResult readEpubInto(const QString& path, QTextDocument& document, const RenderLimits& limits,
-                        const ArchiveLimits& archiveLimits)
+                        const ArchiveLimits& archiveLimits, outline::BookOutline* outline)
 {
     EpubArchive archive(archiveLimits);
     if (!archive.open(path)) {
         document.clear();
+        if (outline)
+            outline->clear();
         return EpubResult::Damaged;
     }
-    return readEpubInto(archive, document, limits);
+    return readEpubInto(archive, document, limits, outline);
 }
 
-EpubResult readEpubInto(EpubArchive& archive, QTextDocument& document, const RenderLimits& limits)
+EpubResult readEpubInto(EpubArchive& archive, QTextDocument& document, const RenderLimits& limits,
+                        outline::BookOutline* outline)
 {
     document.clear();
     document.setUndoRedoEnabled(false);
+    if (outline)
+        outline->clear();
     const std::optional<Opened> opened = openPackage(archive);
     if (!opened)
         return EpubResult::Damaged;
@@ -136,6 +164,8 @@ EpubResult readEpubInto(EpubArchive& archive, QTextDocument& document, const Ren
             }
         }
         renderer.finish();
+        if (outline && shownDocuments > 0)
+            fillOutline(archive, package, renderer, *outline);
     }
     if (shownDocuments == 0) {
         document.clear();
