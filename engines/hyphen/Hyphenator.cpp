@@ -8,6 +8,22 @@
 #include <cstdlib>
 #include <vector>
 
+// libhyphen keeps four bytes of each Russian dictionary it loads after hnj_hyphen_free; the
+// leak checker of a sanitizer build is told so instead of failing every run that reads a book.
+#if defined(__SANITIZE_ADDRESS__)
+#define FOLIANTO_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define FOLIANTO_LEAK_CHECKED 1
+#endif
+#endif
+#ifdef FOLIANTO_LEAK_CHECKED
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libhyphen.so\n";
+}
+#endif
+
 namespace folianto::hyphen {
 
 namespace {
