@@ -147,6 +147,15 @@ void TFormBook::bindCommands()
     bind({"mpCopyToName"}, reading, &ReadingCommands::mpCopyToNameClick);
     bind({"mpCopyToAuthor"}, reading, &ReadingCommands::mpCopyToAuthorClick);
     bind({"mpCopyToComment"}, reading, &ReadingCommands::mpCopyToCommentClick);
+    reader::ReadingPageCommands& page = book.page();
+    using reader::ReadingPageCommands;
+    page.setItems({{command(QStringLiteral("mHyphenation")), command(QStringLiteral("mpHyphenation"))},
+                   {command(QStringLiteral("mNight")), command(QStringLiteral("mpNight"))},
+                   {command(QStringLiteral("mLarger"))}});
+    bind({"mHyphenation", "mpHyphenation"}, page, &ReadingPageCommands::mHyphenationClick);
+    bind({"mNight", "mpNight"}, page, &ReadingPageCommands::mNightClick);
+    bind({"mLarger", "mpLarger"}, page, &ReadingPageCommands::mLargerClick);
+    bind({"mSmaller", "mpSmaller"}, page, &ReadingPageCommands::mSmallerClick);
     connect(ui_.pme, &QMenu::aboutToShow, this,
             [this, &reading] { command(QStringLiteral("mpCopyToBook"))->setEnabled(reading.hasSelection()); });
     reader::bindPageControls(book.pages(), *ui_.cbPage,

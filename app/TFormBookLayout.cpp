@@ -204,11 +204,12 @@ void TFormBook::placeReadingViews()
 
 void TFormBook::buildStatusBar()
 {
-    static const int widths[] = {85, 80, 120, 250, 100};
+    // The sixth panel shows the percentage read of the open book.
+    static const int widths[] = {85, 80, 120, 250, 100, 60};
     QStatusBar* sb = statusBar();
     sb->setObjectName(QStringLiteral("Sb"));
     sb->setSizeGripEnabled(true);
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < int(std::size(widths)); ++i) {
         auto* panel = new QLabel(sb);
         panel->setObjectName(QStringLiteral("SbPanel%1").arg(i));
         panel->setFixedWidth(widths[i]);

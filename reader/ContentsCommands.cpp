@@ -69,7 +69,8 @@ bool ContentsCommands::showNoteAt(int documentIndex)
 
 bool ContentsCommands::showNoteAtCaret()
 {
-    const int caret = views_.richView().caretPosition();
+    // A document index: caretPosition() counts the shown text without the hyphens drawn.
+    const int caret = views_.richView().textCursor().position();
     return showNoteAt(caret) || (caret > 0 && showNoteAt(caret - 1));
 }
 

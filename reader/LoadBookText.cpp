@@ -184,6 +184,7 @@ bool BookTextLoader::LoadBookText()
         return false;
     outline_.clear(); // only a formatted book's renderer fills it
     storeSize(fileSize);
+    fileSize_ = fileSize;
 
     const qint64 position = std::max(0, catalogue_.asInt(field::Pos));
     const QString suffix = QFileInfo(state_.currentBookFile).suffix();
@@ -235,6 +236,11 @@ bool BookTextLoader::LoadBookText()
     views_.showCaretPosition();
     Q_EMIT viewStateChanged();
     return true;
+}
+
+qint64 BookTextLoader::bookLength() const
+{
+    return documentShown_ ? views_.richView().textLength() : fileSize_;
 }
 
 void BookTextLoader::storePosition(qint64 position)

@@ -53,6 +53,9 @@ public:
     // byte offsets in the file for plain text (whatever its encoding).
     qint64 bookPositionOf(qint64 shownOffset) const { return shown_.bookPositionOf(shownOffset); }
     qint64 shownOffsetOf(qint64 bookPosition) const { return shown_.indexOfBookPosition(bookPosition); }
+    // The length of the book in the units of bookPositionOf: the file's size for plain text
+    // (all its parts), the shown text's length for a formatted document; 0 before a load.
+    qint64 bookLength() const;
     // True when the rich view shows a formatted document (RTF, FictionBook, EPUB): positions and
     // sizes then count the shown text, not the file.
     bool documentShown() const { return documentShown_; }
@@ -90,6 +93,7 @@ private:
     ShownPart shown_;
     bool documentShown_ = false;
     bool rtfShown_ = false;
+    qint64 fileSize_ = 0; // of the book last loaded
     outline::BookOutline outline_;
 };
 

@@ -10,6 +10,7 @@
 #include "reader/PageList.h"
 #include "reader/ReaderCommandsHost.h"
 #include "reader/ReadingCommands.h"
+#include "reader/ReadingPageCommands.h"
 #include "reader/ReadingViews.h"
 
 #include <QObject>
@@ -27,6 +28,7 @@ public:
     BookSession& session() { return session_; }
     ReadingCommands& reading() { return reading_; } // find, bookmark, font, save, copy, paste
     ContentsCommands& contents() { return contents_; } // the book's contents, notes in place
+    ReadingPageCommands& page() { return page_; }   // hyphenation, night mode, font steps, percentage
 
     // The tag that "&Внешняя программа  (Ctrl+Enter)" carries in the menu table.
     enum MenuTag { ExternalTag = 21 };
@@ -53,6 +55,7 @@ private:
     BookSession session_;
     ReadingCommands reading_;
     ContentsCommands contents_;
+    ReadingPageCommands page_;
 };
 
 } // namespace folianto::reader

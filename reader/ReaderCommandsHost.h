@@ -13,6 +13,8 @@ class ReaderCommandsHost : public BookSessionHost {
 public:
     // The font or background of the views changed: the window keeps it in its settings.
     virtual void readingLookChanged(const ReadingLook& look) = 0;
+    // The percentage read ("37%") in its status panel; empty clears it.
+    virtual void setReadPercentText(const QString& text) = 0;
 };
 
 } // namespace folianto::reader

@@ -54,6 +54,12 @@ bool ReadingCommands::hasSelection() const
     return cursorInUse().hasSelection();
 }
 
+QString ReadingCommands::selectedText() const
+{
+    return views_.fastViewInUse() ? views_.fastView().textCursor().selectedText()
+                                  : views_.richView().selectedShownText();
+}
+
 // --- find ------------------------------------------------------------------------------------
 
 void ReadingCommands::mSearchClick()
@@ -64,9 +70,8 @@ void ReadingCommands::mSearchClick()
     }
     // The rich view searches downwards unless the direction was set up in the fast view.
     findDlg_->setDirectionShown(views_.fastViewInUse());
-    const QTextCursor cursor = cursorInUse();
-    if (cursor.hasSelection())
-        findDlg_->setFindText(cursor.selectedText());
+    if (hasSelection())
+        findDlg_->setFindText(selectedText());
     findDlg_->show();
     findDlg_->raise();
     findDlg_->activateWindow();
@@ -138,15 +143,15 @@ void ReadingCommands::mColorClick()
 
 QByteArray ReadingCommands::shownTextBytes() const
 {
-    const QTextCursor cursor = cursorInUse();
     const QString oem = loader_.unicodeShown() ? catalogue::oem::Unicode : catalogue::oem::Win;
-    if (cursor.hasSelection())
-        return encodeBookText(withCrLf(cursor.selectedText()), oem);
+    if (hasSelection())
+        return encodeBookText(withCrLf(selectedText()), oem);
     if (views_.fastViewInUse())
         return encodeBookText(withCrLf(views_.fastView().toPlainText()), oem);
+    // The rich view's text as read: the hyphens it draws at line ends stay behind.
     if (loader_.rtfShown())
-        return rtf::writeRtf(*views_.richView().document());
-    return encodeBookText(withCrLf(views_.richView().toPlainText()), oem);
+        return rtf::writeRtf(*views_.richView().shownDocument());
+    return encodeBookText(withCrLf(views_.richView().shownText()), oem);
 }
 
 void ReadingCommands::mSaveasClick()
@@ -196,7 +201,7 @@ void ReadingCommands::pasteIntoRecord(PasteField into)
     table::Dataset& ds = catalogue_.Ds();
     if (!catalogue_.isOpen() || !ds.hasCurrentRow())
         return;
-    QString text = selectionForField(cursorInUse().selectedText());
+    QString text = selectionForField(selectedText());
     if (text.isEmpty()) {
         util::interaction().message(QStringLiteral("Надо что-то выделить!"));
         return;

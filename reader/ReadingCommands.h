@@ -42,6 +42,7 @@ public:
 
 private:
     QTextCursor cursorInUse() const;
+    QString selectedText() const; // as shown, without the hyphens drawn at line ends
     QByteArray shownTextBytes() const;
     enum class PasteField { Title, Author, Comment };
     void pasteIntoRecord(PasteField into);

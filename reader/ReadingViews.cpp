@@ -1,7 +1,9 @@
 #include "reader/ReadingViews.h"
 
+#include "engines/hyphen/Hyphenator.h"
 #include "engines/textview/UpdatesSuspended.h"
 
+#include <QScrollBar>
 #include <QTextBlock>
 #include <algorithm>
 
@@ -20,6 +22,22 @@ bool holdsFocus(const QWidget& view)
     return view.hasFocus() || view.window()->focusWidget() == &view;
 }
 
+// The page and the text of night mode.
+const QColor kNightPage(0x1e, 0x1f, 0x22);
+const QColor kNightText(0xcf, 0xcb, 0xc2);
+const QColor kNightLink(0x8a, 0xb4, 0xf8);
+
+QPalette nightPalette(QPalette p)
+{
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        p.setColor(g, QPalette::Base, kNightPage);
+        p.setColor(g, QPalette::Window, kNightPage);
+        p.setColor(g, QPalette::Text, kNightText);
+        p.setColor(g, QPalette::Link, kNightLink);
+    }
+    return p;
+}
+
 QString lineColumnText(int line, int column)
 {
     return QStringLiteral("%1 : %2").arg(line).arg(column);
@@ -35,8 +53,14 @@ ReadingViews::ReadingViews(QWidget* parent)
     addWidget(rich_);
     addWidget(fast_);
     setCurrentWidget(rich_);
+    rich_->setHyphenator(std::make_shared<hyphen::Hyphenator>(hyphen::defaultRussianDictionary(),
+                                                              hyphen::defaultEnglishDictionary()));
+    dayFast_ = fast_->palette();
+    dayRich_ = rich_->palette();
     connect(fast_, &QPlainTextEdit::cursorPositionChanged, this, &ReadingViews::caretMoved);
     connect(rich_, &QTextEdit::cursorPositionChanged, this, &ReadingViews::caretMoved);
+    connect(fast_->verticalScrollBar(), &QScrollBar::valueChanged, this, &ReadingViews::scrolled);
+    connect(rich_->verticalScrollBar(), &QScrollBar::valueChanged, this, &ReadingViews::scrolled);
 }
 
 QWidget* ReadingViews::viewInUse() const
@@ -100,32 +124,41 @@ void ReadingViews::clearViews()
     fast_->clearText();
     rich_->clearText();
     lines_ = LineStarts();
+    Q_EMIT cleared();
 }
 
 // Each line of a plain text is one block of the view's document; within a line, one
-// character of the view stands for one unit of the line map (a byte or a UTF-16 unit).
+// character of the shown text stands for one unit of the line map (a byte or a UTF-16 unit).
+// `index` is a position in the shown text: the fast view's document index, the rich view's
+// text position (its soft hyphens not counted).
 qint64 ReadingViews::offsetOfIndex(const QTextDocument& doc, int index) const
 {
     if (!plainText_)
         return index;
-    const QTextBlock block = doc.findBlock(index);
+    const bool rich = &doc == rich_->document();
+    const QTextBlock block = doc.findBlock(rich ? rich_->documentIndexOfPosition(index) : index);
     if (!block.isValid())
         return lines_.size();
     const int line = block.blockNumber();
-    return lines_.lineStart(line) + std::min<qint64>(index - block.position(), lines_.lineLength(line));
+    const int lineStart = rich ? rich_->textPositionOfIndex(block.position()) : block.position();
+    return lines_.lineStart(line) + std::min<qint64>(index - lineStart, lines_.lineLength(line));
 }
 
 int ReadingViews::indexOfOffset(const QTextDocument& doc, qint64 offset) const
 {
-    const int end = doc.characterCount() - 1;
+    const bool rich = &doc == rich_->document();
+    const int end = rich ? rich_->textLength() : doc.characterCount() - 1;
     if (!plainText_)
         return int(std::clamp<qint64>(offset, 0, end));
     const int line = lines_.lineAt(offset);
     const QTextBlock block = doc.findBlockByNumber(line);
     if (line < 0 || !block.isValid())
         return end;
-    const qint64 column = std::min<qint64>(offset - lines_.lineStart(line), block.length() - 1);
-    return block.position() + int(column);
+    const int blockEnd = block.position() + block.length() - 1;
+    const int lineStart = rich ? rich_->textPositionOfIndex(block.position()) : block.position();
+    const int lineLength = (rich ? rich_->textPositionOfIndex(blockEnd) : blockEnd) - lineStart;
+    const qint64 column = std::min<qint64>(offset - lines_.lineStart(line), lineLength);
+    return lineStart + int(column);
 }
 
 qint64 ReadingViews::topLinePosition() const
@@ -191,21 +224,43 @@ void ReadingViews::applyLook(const ReadingLook& look)
         rich_->setFont(look.richFont);
         rich_->setCaretPosition(caret);
     }
-    const std::pair<QWidget*, QColor> views[] = {{fast_, look.fastText}, {rich_, look.richText}};
-    for (const auto& [view, text] : views) {
-        QPalette palette = view->palette();
+    const std::pair<QPalette*, QColor> views[] = {{&dayFast_, look.fastText}, {&dayRich_, look.richText}};
+    for (const auto& [palette, text] : views) {
         if (look.background.isValid())
-            palette.setColor(QPalette::Base, look.background);
+            palette->setColor(QPalette::Base, look.background);
         if (text.isValid())
-            palette.setColor(QPalette::Text, text);
-        view->setPalette(palette);
+            palette->setColor(QPalette::Text, text);
     }
+    applyPalettes();
+}
+
+void ReadingViews::applyPalettes()
+{
+    fast_->setPalette(night_ ? nightPalette(dayFast_) : dayFast_);
+    rich_->setPalette(night_ ? nightPalette(dayRich_) : dayRich_);
 }
 
 ReadingLook ReadingViews::look() const
 {
-    return {fast_->font(), rich_->font(), rich_->palette().color(QPalette::Base),
-            fast_->palette().color(QPalette::Text), rich_->palette().color(QPalette::Text)};
+    return {fast_->font(), rich_->font(), dayRich_.color(QPalette::Base), dayFast_.color(QPalette::Text),
+            dayRich_.color(QPalette::Text)};
+}
+
+void ReadingViews::setNightMode(bool on)
+{
+    night_ = on;
+    applyPalettes();
+}
+
+void ReadingViews::setHyphenation(bool on)
+{
+    if (on == rich_->hyphenation())
+        return;
+    const bool keepPlace = !fastInUse_ && !rich_->document()->isEmpty();
+    const qint64 top = keepPlace ? topLinePosition() : 0;
+    rich_->setHyphenation(on);
+    if (keepPlace)
+        restorePosition(top);
 }
 
 QString ReadingViews::caretPositionText() const

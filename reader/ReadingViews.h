@@ -9,6 +9,7 @@
 #include "reader/ReadingLook.h"
 #include "reader/RichReadingView.h"
 
+#include <QPalette>
 #include <QStackedWidget>
 
 namespace folianto::reader {
@@ -52,9 +53,19 @@ public:
     void focusViewInUse();
 
     // The fonts and the shared background: the saved look at start-up, and the font and
-    // colour commands. The rich view keeps its caret through a change of font.
+    // colour commands. The rich view keeps its caret through a change of font. look() is the
+    // look as applied, whatever night mode shows instead.
     void applyLook(const ReadingLook& look);
     ReadingLook look() const;
+
+    // Night mode: light text on a dark page in both views, over the look applied; switched
+    // off, the look comes back as it was.
+    void setNightMode(bool on);
+    bool nightMode() const { return night_; }
+
+    // Hyphens at line ends in the rich view; the book shown keeps its place on screen.
+    void setHyphenation(bool on);
+    bool hyphenation() const { return rich_->hyphenation(); }
 
     // "line : column" of the caret in the view that has the focus; empty when neither has.
     QString caretPositionText() const;
@@ -66,6 +77,8 @@ public Q_SLOTS:
 Q_SIGNALS:
     void caretMoved();                             // in either view
     void caretPositionShown(const QString& text);  // for the fifth status-bar panel
+    void scrolled();                               // either view's text moved up or down
+    void cleared();                                // both views emptied
 
 private:
     void restoreFastPosition(qint64 q);
@@ -74,8 +87,13 @@ private:
     qint64 offsetOfIndex(const QTextDocument& doc, int index) const;
     int indexOfOffset(const QTextDocument& doc, qint64 offset) const;
 
+    void applyPalettes();
+
     LineStarts lines_;
     bool plainText_ = true;
+    bool night_ = false;
+    QPalette dayFast_; // the views' palettes as the look gives them
+    QPalette dayRich_;
 
     textview::FastTextView* fast_;
     RichReadingView* rich_;

@@ -1,10 +1,15 @@
 #include "reader/RichReadingView.h"
 
+#include "engines/hyphen/Hyphenator.h"
 #include "engines/rtf/RtfReader.h"
+#include "engines/textview/ReadingMeasure.h"
 #include "engines/textview/UpdatesSuspended.h"
+#include "reader/SetPage.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QTextDocumentFragment>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextBlock>
@@ -35,12 +40,36 @@ RichReadingView::RichReadingView(QWidget* parent) : QTextEdit(parent)
     setLineWrapMode(QTextEdit::WidgetWidth);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // The margins beside the text take the page's colour, not the window's.
+    setBackgroundRole(QPalette::Base);
+    setAutoFillBackground(true);
 }
+
+RichReadingView::~RichReadingView() = default;
 
 void RichReadingView::prepareForLoad()
 {
+    hyphens_.clear();
+    shownTextValid_ = false;
+    document()->clear(); // the book before goes first: nothing of it is laid out again
     document()->setDefaultFont(font());
-    setViewportMargins(std::max(0, kTextLeftEdge - int(document()->documentMargin())), 0, 0, 0);
+    QTextOption option = document()->defaultTextOption();
+    option.setAlignment(Qt::AlignLeft);
+    document()->setDefaultTextOption(option);
+    if (updateSideMargins())
+        relayout();
+}
+
+// The passes over the filled document: the set page unless the document brings its own
+// alignment (RTF), then the hyphens.
+void RichReadingView::finishLoad(bool ownAlignment)
+{
+    if (!ownAlignment)
+        setPage(*document());
+    if (hyphenate_ && hyphenator_)
+        hyphens_ = insertSoftHyphens(*document(), *hyphenator_);
+    shownTextValid_ = false;
+    setTextCursor(QTextCursor(document()));
 }
 
 void RichReadingView::loadPlainText(const QString& text)
@@ -49,11 +78,16 @@ void RichReadingView::loadPlainText(const QString& text)
     const QSignalBlocker blocker(this);
     prepareForLoad();
     setPlainText(text);
+    finishLoad(false);
 }
 
 void RichReadingView::loadRtf(const QByteArray& rtf)
 {
-    loadDocument([&](QTextDocument& doc) { rtf::readRtfInto(rtf, doc); });
+    UpdatesSuspended suspended(this);
+    const QSignalBlocker blocker(this);
+    prepareForLoad();
+    rtf::readRtfInto(rtf, *document());
+    finishLoad(true);
 }
 
 void RichReadingView::loadDocument(const std::function<void(QTextDocument&)>& fill)
@@ -62,7 +96,120 @@ void RichReadingView::loadDocument(const std::function<void(QTextDocument&)>& fi
     const QSignalBlocker blocker(this);
     prepareForLoad();
     fill(*document());
-    setTextCursor(QTextCursor(document()));
+    finishLoad(false);
+}
+
+void RichReadingView::setHyphenator(std::shared_ptr<hyphen::Hyphenator> hyphenator)
+{
+    hyphenator_ = std::move(hyphenator);
+}
+
+void RichReadingView::setHyphenation(bool on)
+{
+    if (on == hyphenate_)
+        return;
+    hyphenate_ = on;
+    if (document()->isEmpty())
+        return;
+    UpdatesSuspended suspended(this);
+    const QSignalBlocker blocker(this);
+    const int caret = caretPosition();
+    if (!on) {
+        removeSoftHyphens(*document(), hyphens_);
+        hyphens_.clear();
+    } else if (hyphenator_) {
+        hyphens_ = insertSoftHyphens(*document(), *hyphenator_);
+    }
+    shownTextValid_ = false;
+    setCaretPosition(caret);
+}
+
+int RichReadingView::textPositionOfIndex(int documentIndex) const
+{
+    return textPositionOf(hyphens_, documentIndex);
+}
+
+int RichReadingView::documentIndexOfPosition(int textPosition) const
+{
+    return documentIndexOf(hyphens_, textPosition);
+}
+
+QString RichReadingView::shownText() const
+{
+    if (!shownTextValid_) {
+        shownText_ = withoutInserted(hyphens_, document()->toPlainText());
+        shownTextValid_ = true;
+    }
+    return shownText_;
+}
+
+QString RichReadingView::selectedShownText() const
+{
+    const QTextCursor c = textCursor();
+    // selectedText() has one character for each document index of the selection.
+    return withoutInserted(hyphens_, c.selectedText(), c.selectionStart());
+}
+
+std::unique_ptr<QTextDocument> RichReadingView::shownDocument() const
+{
+    std::unique_ptr<QTextDocument> copy(document()->clone());
+    removeSoftHyphens(*copy, hyphens_);
+    return copy;
+}
+
+void RichReadingView::selectShownRange(int from, int to)
+{
+    QTextCursor c = textCursor();
+    c.setPosition(documentIndexOfPosition(std::clamp(from, 0, textLength())));
+    c.setPosition(documentIndexOfPosition(std::clamp(to, 0, textLength())), QTextCursor::KeepAnchor);
+    setTextCursor(c);
+    ensureCursorVisible();
+}
+
+QMimeData* RichReadingView::createMimeDataFromSelection() const
+{
+    auto* mime = new QMimeData;
+    const QTextCursor c = textCursor();
+    if (!c.hasSelection())
+        return mime;
+    const QString soft(QChar(hyphen::kSoftHyphen));
+    mime->setText(selectedShownText().replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n')
+                      .replace(QChar::Nbsp, u' '));
+    mime->setHtml(QTextDocumentFragment(c).toHtml().remove(soft).remove(QStringLiteral("&shy;")));
+    return mime;
+}
+
+// The margins first, so that the text is laid out once, to the width left between them.
+void RichReadingView::resizeEvent(QResizeEvent* event)
+{
+    updateSideMargins();
+    QTextEdit::resizeEvent(event);
+}
+
+void RichReadingView::changeEvent(QEvent* event)
+{
+    QTextEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange && updateSideMargins())
+        relayout();
+}
+
+// The text laid out again to the viewport's width, as a change of the view's width does.
+void RichReadingView::relayout()
+{
+    QResizeEvent widthChanged(size(), QSize(-1, -1));
+    QTextEdit::resizeEvent(&widthChanged);
+}
+
+bool RichReadingView::updateSideMargins()
+{
+    const int docMargin = int(document()->documentMargin());
+    const int width = contentsRect().width() - verticalScrollBar()->sizeHint().width() - 2 * docMargin;
+    const textview::SideMargins m =
+        textview::readingSideMargins(document()->defaultFont(), width, std::max(0, kTextLeftEdge - docMargin));
+    if (!margins_.replacedBy(m))
+        return false;
+    setViewportMargins(m.left, 0, m.right, 0);
+    return true;
 }
 
 int RichReadingView::pictureWidth() const
@@ -76,17 +223,24 @@ void RichReadingView::clearText()
 {
     UpdatesSuspended suspended(this);
     clear();
+    hyphens_.clear();
+    shownTextValid_ = false;
 }
 
 int RichReadingView::textLength() const
 {
-    return document()->characterCount() - 1;
+    return document()->characterCount() - 1 - int(hyphens_.size());
 }
 
 void RichReadingView::setCaretPosition(int position)
 {
+    setDocumentCaret(documentIndexOfPosition(std::clamp(position, 0, textLength())));
+}
+
+void RichReadingView::setDocumentCaret(int documentIndex)
+{
     QTextCursor c = textCursor();
-    c.setPosition(std::clamp(position, 0, textLength()));
+    c.setPosition(std::clamp(documentIndex, 0, document()->characterCount() - 1));
     setTextCursor(c);
 }
 
@@ -98,9 +252,10 @@ ScreenLineColumn RichReadingView::caretLineColumn() const
     int before = 0;
     for (QTextBlock b = document()->begin(); b.isValid() && b != block; b = b.next())
         before += std::max(1, b.layout()->lineCount());
+    const int caret = textPositionOfIndex(c.position());
     if (!line.isValid())
-        return ScreenLineColumn{before, c.positionInBlock()};
-    return ScreenLineColumn{before + line.lineNumber(), c.positionInBlock() - line.textStart()};
+        return ScreenLineColumn{before, caret - textPositionOfIndex(block.position())};
+    return ScreenLineColumn{before + line.lineNumber(), caret - textPositionOfIndex(block.position() + line.textStart())};
 }
 
 bool RichReadingView::caretAtLineStart() const
@@ -127,12 +282,16 @@ void RichReadingView::scrollCaretLineToTop()
 int RichReadingView::firstVisibleLinePosition() const
 {
     const QPointF topLeft(0, verticalScrollBar()->value() + 1);
+    // At the very top the text starts there; asking the layout would answer the end of a
+    // text not laid out yet.
+    if (verticalScrollBar()->value() == 0)
+        return 0;
     const int position = std::max(0, document()->documentLayout()->hitTest(topLeft, Qt::FuzzyHit));
     const QTextBlock block = document()->findBlock(position);
     if (!block.isValid())
         return 0;
     const QTextLine line = screenLineAt(*document(), block, position - block.position());
-    return block.position() + (line.isValid() ? line.textStart() : 0);
+    return textPositionOfIndex(block.position() + (line.isValid() ? line.textStart() : 0));
 }
 
 bool RichReadingView::followLink(const QString& href)
@@ -145,7 +304,7 @@ bool RichReadingView::followLink(const QString& href)
             const QTextFragment fragment = it.fragment();
             if (!fragment.charFormat().anchorNames().contains(name))
                 continue;
-            setCaretPosition(fragment.position());
+            setDocumentCaret(fragment.position());
             scrollCaretLineToTop();
             return true;
         }

@@ -28,6 +28,7 @@ void ReaderHostAdapter::showCatalogueView() { form_.showCatalogueView(); }
 void ReaderHostAdapter::focusGrid() { form_.focusGrid(); }
 void ReaderHostAdapter::setOpenBookTitle(const QString& title) { form_.setStatusPanelText(3, title); }
 void ReaderHostAdapter::setCaretText(const QString& text) { form_.setStatusPanelText(4, text); }
+void ReaderHostAdapter::setReadPercentText(const QString& text) { form_.setStatusPanelText(5, text); }
 bool ReaderHostAdapter::shuttingDown() const { return form_.shuttingDown(); }
 
 void ReaderHostAdapter::editBookCard()

@@ -34,6 +34,7 @@ public:
     bool shuttingDown() const override;
     void editBookCard() override;
     void readingLookChanged(const reader::ReadingLook& look) override;
+    void setReadPercentText(const QString& text) override;
 
 private:
     TFormBook& form_;

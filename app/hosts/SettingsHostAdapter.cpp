@@ -45,6 +45,8 @@ void SettingsHostAdapter::applySettings(const settings::ProgramSettings& s)
     form.grid()->horizontalHeader()->setFont(s.titleFont.toQFont());
     form.statusBar()->setFont(s.titleFont.toQFont());
     form.readerCommands().views().applyLook(readingLook(s));
+    form.readerCommands().page().setNightMode(s.nightMode);
+    form.readerCommands().page().setHyphenation(s.hyphenation);
     form.applyToolbarAndStatusChecks();
     if (form.gridColumnsLive())
         applyGridColumns(*form.grid(), *form.gridModel(), s.gridColumns);
@@ -65,6 +67,8 @@ settings::ProgramSettings SettingsHostAdapter::currentSettings() const
     s.warnSimilarLink = form.checked("mConFile");
     s.testFile = form.checked("mTestFile");
     s.fullScreen = full;
+    s.hyphenation = form_.readerCommands().page().hyphenation();
+    s.nightMode = form_.readerCommands().page().nightMode();
     const QRect normal = form.isVisible() ? form.normalGeometry() : form.geometry();
     s.geometry = normal.isValid() ? normal : s.geometry;
     s.recentCatalog = form_.catalogue().fileName();

@@ -128,6 +128,18 @@ void takeOpdsValues(const SettingsStore& store, ProgramSettings& s)
             *value = store.readString(name);
 }
 
+// The reading page's checks, kept apart from `Conf`; each absent one keeps its default.
+const QString HyphenationValue = QStringLiteral("Hyphenation");
+const QString NightModeValue = QStringLiteral("NightMode");
+
+void takeReadingPageValues(const SettingsStore& store, ProgramSettings& s)
+{
+    if (store.valueExists(HyphenationValue))
+        s.hyphenation = store.readInteger(HyphenationValue) != 0;
+    if (store.valueExists(NightModeValue))
+        s.nightMode = store.readInteger(NightModeValue) != 0;
+}
+
 void writeList(SettingsStore& store, const QString& name, const QStringList& entries)
 {
     if (entries.isEmpty())
@@ -170,6 +182,7 @@ ProgramSettings loadSettings(SettingsStore& store, const ProgramSettings& design
     s.fb2Description = !store.valueExists(fb2Desc) || store.readInteger(fb2Desc) != 0;
 
     takeOpdsValues(store, s);
+    takeReadingPageValues(store, s);
     takeLegacyValues(store, s);
     s.propertiesOffered = store.valueExists(QStringLiteral("Properties"));
     takeBlocks(store, s);
@@ -206,6 +219,8 @@ void saveSettings(SettingsStore& store, const ProgramSettings& s)
     store.writeString(QStringLiteral("FDef_Author"), s.defaultAuthor);
     store.writeString(QStringLiteral("FDef_Topic"), s.defaultTopic);
     store.writeInteger(QStringLiteral("ChFb2Desc"), s.fb2Description ? 1 : 0);
+    store.writeInteger(HyphenationValue, s.hyphenation ? 1 : 0);
+    store.writeInteger(NightModeValue, s.nightMode ? 1 : 0);
     store.writeInteger(QStringLiteral("Opds_On"), s.opdsOn ? 1 : 0);
     store.writeInteger(QStringLiteral("Opds_Port"), s.opdsPort);
     store.writeString(QStringLiteral("Opds_Address"), s.opdsAddress);

@@ -76,6 +76,8 @@ struct ProgramSettings {
     bool warnSimilarLink = true;  // mConFile
     bool testFile = false;        // mTestFile
     bool fullScreen = false;      // mbFullScreen (reading popup; the grid popup follows)
+    bool hyphenation = true;      // mHyphenation "Перенос с&лов" (a value of its own, `Hyphenation`)
+    bool nightMode = false;       // mNight "&Ночной режим" (a value of its own, `NightMode`)
 
     // Options of the dialogs.
     bool subDirs = false;         // ChSubDirs

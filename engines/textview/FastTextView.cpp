@@ -1,5 +1,6 @@
 #include "engines/textview/FastTextView.h"
 
+#include "engines/textview/ReadingMeasure.h"
 #include "engines/textview/UpdatesSuspended.h"
 
 #include <QScrollBar>
@@ -14,6 +15,36 @@ FastTextView::FastTextView(QWidget* parent) : QPlainTextEdit(parent)
     setUndoRedoEnabled(false);
     // Keep the caret visible in a read-only view: the reader moves it with the keys.
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // The margins beside the text take the page's colour, not the window's.
+    setBackgroundRole(QPalette::Base);
+    setAutoFillBackground(true);
+}
+
+// The margins first, so that the text is laid out once, to the width left between them.
+void FastTextView::resizeEvent(QResizeEvent* event)
+{
+    updateSideMargins();
+    QPlainTextEdit::resizeEvent(event);
+}
+
+void FastTextView::changeEvent(QEvent* event)
+{
+    QPlainTextEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange && updateSideMargins()) {
+        QResizeEvent widthChanged(size(), QSize(-1, -1)); // laid out again to the new width
+        QPlainTextEdit::resizeEvent(&widthChanged);
+    }
+}
+
+bool FastTextView::updateSideMargins()
+{
+    constexpr int kLeast = 4;
+    const int width = contentsRect().width() - verticalScrollBar()->sizeHint().width();
+    const SideMargins m = readingSideMargins(font(), width, kLeast);
+    if (!margins_.replacedBy(m))
+        return false;
+    setViewportMargins(m.left, 0, m.right, 0);
+    return true;
 }
 
 void FastTextView::loadText(const QString& text)

@@ -4,6 +4,8 @@
 // Offsets into the shown text count every line with its length plus 2, as if each line
 // ended with CR LF, whatever line breaks the loaded text had. Nothing here knows about books.
 
+#include "engines/textview/ReadingMeasure.h"
+
 #include <QPlainTextEdit>
 #include <optional>
 
@@ -47,8 +49,15 @@ public:
     int topLine() const;
     void setTopLine(int line);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
 private:
     int documentPosition(LineColumn lc) const;
+    // Side margins that keep a line to a readable length (ReadingMeasure.h).
+    bool updateSideMargins(); // true when they changed
+    LastSideMargins margins_;
 };
 
 } // namespace folianto::textview

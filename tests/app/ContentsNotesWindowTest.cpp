@@ -65,11 +65,12 @@ protected:
         trigger("mContents");
         ui.verifyAllConsumed();
     }
-    int textIndexOf(const QString& needle) { return int(rich().toPlainText().indexOf(needle)); }
-    QPoint pointOf(int documentIndex)
+    // Positions in the shown text: the hyphens drawn at line ends do not count.
+    int textIndexOf(const QString& needle) { return int(rich().shownText().indexOf(needle)); }
+    QPoint pointOf(int position)
     {
         QTextCursor at(rich().document());
-        at.setPosition(documentIndex + 1);
+        at.setPosition(rich().documentIndexOfPosition(position + 1));
         return rich().cursorRect(at).center() - QPoint(2, 0);
     }
     bool popupShows(const QString& text)
@@ -96,7 +97,7 @@ TEST_F(ContentsNotes, ReturnGoesToTheChosenChapterAndItsPlaceIsStored)
         QTest::keyClick(&tree, Qt::Key_Return);
     });
     EXPECT_EQ(views().topLinePosition(), chapterAt(4));
-    EXPECT_TRUE(rich().toPlainText().mid(int(views().topLinePosition())).startsWith(QStringLiteral("Глава 4")));
+    EXPECT_TRUE(rich().shownText().mid(int(views().topLinePosition())).startsWith(QStringLiteral("Глава 4")));
 
     const qint64 fourth = chapterAt(4);
     trigger("mCloseBook");
@@ -232,7 +233,7 @@ TEST_F(ContentsNotes, AnEpubListsItsNavigationDocumentAndGoesToTheChosenChapter)
         QTest::keyClick(&tree, Qt::Key_Down);
         QTest::keyClick(&tree, Qt::Key_Return);
     });
-    const QString shown = rich().toPlainText();
+    const QString shown = rich().shownText();
     EXPECT_EQ(views().selectionStartPosition(), shown.indexOf(QStringLiteral("Глава 2")));
 }
 

@@ -62,7 +62,7 @@ TEST_F(OpenArchivedBook, EachKindOfArchiveIsUnpackedReadAndCleanedUp)
         EXPECT_EQ(QFileInfo(unpacked).absolutePath(), QFileInfo(form->workFolder()).absoluteFilePath());
         EXPECT_TRUE(QFileInfo::exists(unpacked));
         const QString shown = views().fastViewInUse() ? views().fastView().toPlainText()
-                                                      : views().richView().toPlainText();
+                                                      : views().richView().shownText();
         EXPECT_TRUE(shown.contains(text)) << shown.toStdString();
         EXPECT_EQ(value(QStringLiteral("Глава"), f::Oem), QStringLiteral("Y")); // detected as DOS text
 

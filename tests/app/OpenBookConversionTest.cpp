@@ -57,7 +57,7 @@ TEST_F(Conversion, ADocumentIsConvertedAndOnlyTheConvertedCopyIsDeletedAtClose)
     ASSERT_TRUE(form->bookOpen());
     const QString converted = session().currentBookFile();
     EXPECT_EQ(QFileInfo(converted).fileName(), QStringLiteral("report.RTF"));
-    EXPECT_EQ(views().richView().toPlainText().trimmed(), QStringLiteral("Converted text"));
+    EXPECT_EQ(views().richView().shownText().trimmed(), QStringLiteral("Converted text"));
 
     trigger("TlBtClose");
     EXPECT_FALSE(QFileInfo::exists(converted));
@@ -94,7 +94,7 @@ TEST_F(Conversion, WithoutAConverterTheDocumentLoadsUnconverted)
     open(QStringLiteral("Документ"));
     ASSERT_TRUE(form->bookOpen());
     EXPECT_EQ(session().currentBookFile(), document);
-    EXPECT_EQ(views().richView().toPlainText().trimmed(), QStringLiteral("plain words of a document"));
+    EXPECT_EQ(views().richView().shownText().trimmed(), QStringLiteral("plain words of a document"));
 }
 
 } // namespace

@@ -32,7 +32,7 @@ TEST_F(OpenEpub, ShownInSpineOrderClosedAtTheEndWithTheShownLengthAndSaved)
     ASSERT_TRUE(form->bookOpen());
     EXPECT_TRUE(bookShown());
     EXPECT_FALSE(views().fastViewInUse());
-    EXPECT_EQ(views().richView().toPlainText(), shownText);
+    EXPECT_EQ(views().richView().shownText(), shownText);
 
     const QString savedText = dir.file(QStringLiteral("saved.txt"));
     ui.expectSaveFile(QStringLiteral("Сохранение текста из книги"), savedText);
@@ -76,7 +76,7 @@ TEST_F(OpenEpub, ADamagedBookIsToldAndTheProgramGoesOn)
 
     open(QStringLiteral("Целая"));
     ASSERT_TRUE(form->bookOpen());
-    EXPECT_EQ(views().richView().toPlainText(), QStringLiteral("Глава 1\nТекст главы 1."));
+    EXPECT_EQ(views().richView().shownText(), QStringLiteral("Глава 1\nТекст главы 1."));
 }
 
 } // namespace

@@ -73,7 +73,7 @@ protected:
     }
     QString shownText()
     {
-        return views().fastViewInUse() ? views().fastView().toPlainText() : views().richView().toPlainText();
+        return views().fastViewInUse() ? views().fastView().toPlainText() : views().richView().shownText();
     }
     const OfficeDocuments* docs = nullptr;
 };
@@ -129,7 +129,7 @@ TEST_F(OpenArchivedRtf, AnRtfInAnArchiveAskedToBecomeRtfIsNotConvertedAndLoadsAs
     ui.verifyAllConsumed();
     ASSERT_TRUE(form->bookOpen());
     EXPECT_EQ(QFileInfo(session().currentBookFile()).fileName(), QStringLiteral("X.RTF"));
-    EXPECT_EQ(views().richView().toPlainText().trimmed(), QStringLiteral("Plain RTF words"));
+    EXPECT_EQ(views().richView().shownText().trimmed(), QStringLiteral("Plain RTF words"));
 }
 
 } // namespace

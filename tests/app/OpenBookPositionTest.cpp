@@ -44,7 +44,7 @@ protected:
         if (views().fastViewInUse()) {
             views().fastView().setTopLine(block.blockNumber());
         } else {
-            views().richView().setCaretPosition(block.position());
+            views().richView().setCaretPosition(views().richView().textPositionOfIndex(block.position()));
             views().richView().scrollCaretLineToTop();
         }
     }
@@ -53,8 +53,9 @@ protected:
     {
         if (views().fastViewInUse())
             return views().fastView().document()->findBlockByNumber(views().fastView().topLine()).text();
-        const int top = views().richView().firstVisibleLinePosition();
-        return views().richView().document()->findBlock(top).text();
+        const reader::RichReadingView& rich = views().richView();
+        const int top = rich.documentIndexOfPosition(rich.firstVisibleLinePosition());
+        return rich.document()->findBlock(top).text().remove(QChar(0xAD)); // without the hyphens drawn
     }
     void readIn(bool fast)
     {

@@ -48,11 +48,20 @@ protected:
         else
             views().richView().setTextCursor(c);
     }
+    // Positions in the shown text: the rich view's hyphens drawn at line ends do not count.
+    int documentIndex(int position)
+    {
+        return views().fastViewInUse() ? position : views().richView().documentIndexOfPosition(position);
+    }
+    int shownPosition(int index)
+    {
+        return views().fastViewInUse() ? index : views().richView().textPositionOfIndex(index);
+    }
     void selectRange(int from, int to)
     {
         QTextCursor c = cursor();
-        c.setPosition(from);
-        c.setPosition(to, QTextCursor::KeepAnchor);
+        c.setPosition(documentIndex(from));
+        c.setPosition(documentIndex(to), QTextCursor::KeepAnchor);
         setCursor(c);
     }
     void placeCaret(int at) { selectRange(at, at); }
@@ -101,8 +110,8 @@ TEST_F(ReadingCommands, FindSelectsEachMatchInTurnByTheViewsRules)
         (c.down ? dlg.downButton() : dlg.upButton()).setChecked(true);
         for (int start : c.matches) {
             dlg.findNextButton().click();
-            EXPECT_EQ(cursor().selectionStart(), start);
-            EXPECT_EQ(cursor().selectionEnd(), start + 3);
+            EXPECT_EQ(shownPosition(cursor().selectionStart()), start);
+            EXPECT_EQ(shownPosition(cursor().selectionEnd()), start + 3);
         }
         ui.expectMessage(QStringLiteral("Not found"));
         dlg.findNextButton().click();
@@ -121,10 +130,10 @@ TEST_F(ReadingCommands, TheSelectionBecomesTheFindTextAndTheRichViewStartsAgainA
     reader::FindDialog& dlg = findDialog();
     EXPECT_EQ(dlg.findEdit().text(), QStringLiteral("один"));
     dlg.findNextButton().click();
-    EXPECT_EQ(cursor().selectionStart(), 18);
+    EXPECT_EQ(shownPosition(cursor().selectionStart()), 18);
     placeCaret(20); // a click: no selection
     dlg.findNextButton().click();
-    EXPECT_EQ(cursor().selectionStart(), 0);
+    EXPECT_EQ(shownPosition(cursor().selectionStart()), 0);
 }
 
 // --- the bookmark ----------------------------------------------------------------------------

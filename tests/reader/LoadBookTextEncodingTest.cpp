@@ -35,7 +35,7 @@ TEST_P(DetectionTest, DetectsOnceStoresTheCodeAndShowsTheTextRecoded)
         ASSERT_TRUE(load(path));
         EXPECT_EQ(field(field::Oem), QString::fromLatin1(c.expectedOem));
         EXPECT_EQ(views.fastViewInUse(), fast);
-        const QString shown = fast ? views.fastView().toPlainText() : views.richView().toPlainText();
+        const QString shown = fast ? views.fastView().toPlainText() : views.richView().shownText();
         EXPECT_EQ(shown, text) << (fast ? "fast view" : "rich view");
     }
 }
@@ -60,8 +60,8 @@ TEST_F(LoadBookTextTest, AStoredCodeIsObeyedAndNotDetectedAgain)
     dir.write(QStringLiteral("book.txt"), windows);
     ASSERT_TRUE(load(path));
     EXPECT_EQ(field(field::Oem), QStringLiteral("Y"));
-    EXPECT_EQ(views.richView().toPlainText(), test::shownText(codepage::dosToWin(windows)));
-    EXPECT_NE(views.richView().toPlainText(), text);
+    EXPECT_EQ(views.richView().shownText(), test::shownText(codepage::dosToWin(windows)));
+    EXPECT_NE(views.richView().shownText(), text);
 
     // "auto" again (empty) makes the next load detect.
     catalogue.edit();
@@ -69,7 +69,7 @@ TEST_F(LoadBookTextTest, AStoredCodeIsObeyedAndNotDetectedAgain)
     catalogue.post();
     ASSERT_TRUE(load(path));
     EXPECT_EQ(field(field::Oem), QStringLiteral("N"));
-    EXPECT_EQ(views.richView().toPlainText(), text);
+    EXPECT_EQ(views.richView().shownText(), text);
 }
 
 TEST(BookEncoding, RecodingStopsAtTheFirstZeroByte)

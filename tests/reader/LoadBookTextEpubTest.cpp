@@ -52,7 +52,7 @@ TEST_F(LoadBookTextTest, EpubIsShownWholeInSpineOrderAndCountsTheShownText)
     EXPECT_TRUE(loader.documentShown());
     EXPECT_TRUE(loader.unicodeShown());
     EXPECT_EQ(field(field::Oem), QStringLiteral("N")) << "the book declares its encoding";
-    const QString shown = views.richView().toPlainText();
+    const QString shown = views.richView().shownText();
     EXPECT_TRUE(shown.startsWith(QStringLiteral("Глава 1\n")));
     EXPECT_LT(shown.indexOf(QStringLiteral("Глава 2")), shown.indexOf(QStringLiteral("Глава 3")));
     EXPECT_TRUE(shown.contains(prose.section(u'\n', 3, 3).simplified()));
@@ -83,7 +83,7 @@ TEST_F(LoadBookTextTest, EpubUnpackedFromAZipIsShown)
     ASSERT_FALSE(unpacked.isEmpty());
     addBookRow(unpacked);
     ASSERT_TRUE(load(unpacked));
-    EXPECT_EQ(views.richView().toPlainText(), QStringLiteral("Глава 1\nТекст главы 1.\nГлава 2\nТекст главы 2."));
+    EXPECT_EQ(views.richView().shownText(), QStringLiteral("Глава 1\nТекст главы 1.\nГлава 2\nТекст главы 2."));
 }
 
 TEST_F(LoadBookTextTest, DamagedAndEncryptedEpubsGetAMessageAndShowNothing)
@@ -108,7 +108,7 @@ TEST_F(LoadBookTextTest, DamagedAndEncryptedEpubsGetAMessageAndShowNothing)
         ui.expectMessage(QString::fromUtf8(c.message));
         EXPECT_FALSE(load(path)) << c.message;
         EXPECT_TRUE(state.currentBookFile.isEmpty());
-        EXPECT_TRUE(views.richView().toPlainText().isEmpty());
+        EXPECT_TRUE(views.richView().shownText().isEmpty());
         catalogue.edit();
         catalogue.setNull(field::Cur);
         catalogue.post();

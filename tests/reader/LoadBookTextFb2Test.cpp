@@ -44,7 +44,7 @@ TEST_F(LoadBookTextTest, FictionBookIsShownFormattedWholeAndCountsTheShownText)
         EXPECT_FALSE(pages.isShown());
         EXPECT_TRUE(loader.documentShown());
         EXPECT_EQ(field(field::Oem), QStringLiteral("N")) << "the book declares its encoding";
-        const QString shown = views.richView().toPlainText();
+        const QString shown = views.richView().shownText();
         EXPECT_TRUE(shown.startsWith(QStringLiteral("Глава первая\n"))) << encoding;
         EXPECT_TRUE(shown.contains(prose.section(QLatin1Char('\n'), 3, 3).simplified())) << encoding;
         EXPECT_FALSE(shown.contains(QStringLiteral("<p>")));
@@ -71,7 +71,7 @@ TEST_F(LoadBookTextTest, FictionBookUnpackedFromAZipIsShownFormatted)
     addBookRow(unpacked);
     ASSERT_TRUE(load(unpacked));
     EXPECT_TRUE(loader.documentShown());
-    EXPECT_TRUE(views.richView().toPlainText().startsWith(QStringLiteral("Глава первая\n")));
+    EXPECT_TRUE(views.richView().shownText().startsWith(QStringLiteral("Глава первая\n")));
 }
 
 TEST_F(LoadBookTextTest, DamagedFictionBooksShowWhatCanBeReadOrSaySoNeverABlankPage)
@@ -91,7 +91,7 @@ TEST_F(LoadBookTextTest, DamagedFictionBooksShowWhatCanBeReadOrSaySoNeverABlankP
         addBookRow(path);
         if (c.shows) {
             ASSERT_TRUE(load(path));
-            EXPECT_EQ(views.richView().toPlainText(), QString::fromUtf8(c.shows));
+            EXPECT_EQ(views.richView().shownText(), QString::fromUtf8(c.shows));
         } else {
             ui.expectMessage(QStringLiteral("Текст книги прочитать не удалось: файл повреждён !"));
             EXPECT_FALSE(load(path));

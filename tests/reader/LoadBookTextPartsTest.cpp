@@ -107,14 +107,14 @@ TEST_F(LoadBookTextTest, PageChangesStoreThePartStartAndShowThatPart)
     pages.pick(2); // part 3 of 5
     EXPECT_EQ(catalogue.asInt(field::Pos), 2000);
     EXPECT_EQ(pages.selected(), 2);
-    EXPECT_EQ(views.richView().toPlainText(), test::shownText(bytes.mid(2000, 1000)));
+    EXPECT_EQ(views.richView().shownText(), test::shownText(bytes.mid(2000, 1000)));
 
     const int expectedParts[] = {3, 4, 0, 1};
     for (int expected : expectedParts) {
         loader.mPageClick();
         EXPECT_EQ(pages.selected(), expected);
         EXPECT_EQ(catalogue.asInt(field::Pos), expected * 1000);
-        EXPECT_EQ(views.richView().toPlainText(), test::shownText(bytes.mid(expected * 1000, 1000)));
+        EXPECT_EQ(views.richView().shownText(), test::shownText(bytes.mid(expected * 1000, 1000)));
     }
 
     // Closed book: the page change does nothing.

@@ -18,7 +18,7 @@ TEST_F(LoadBookTextTest, FastReadChoosesTheFastViewButRtfIsAlwaysRich)
     ASSERT_TRUE(load(rtf));
     EXPECT_FALSE(views.fastViewInUse());
     EXPECT_EQ(views.currentWidget(), &views.richView());
-    EXPECT_EQ(views.richView().toPlainText().trimmed(), QStringLiteral("Привет, мир!"));
+    EXPECT_EQ(views.richView().shownText().trimmed(), QStringLiteral("Привет, мир!"));
     EXPECT_EQ(field(field::Oem), QStringLiteral("N"));
     EXPECT_FALSE(pages.isShown());
     EXPECT_EQ(pages.count(), 0);
@@ -38,7 +38,7 @@ TEST_F(LoadBookTextTest, AHandSetCodeIsAppliedToRtfBytes)
     const QString path = dir.write(QStringLiteral("koi.rtf"), rtf);
     addBookRow(path, QStringLiteral("K"));
     ASSERT_TRUE(load(path));
-    EXPECT_EQ(views.richView().toPlainText().trimmed(), QStringLiteral("Й"));
+    EXPECT_EQ(views.richView().shownText().trimmed(), QStringLiteral("Й"));
     EXPECT_EQ(field(field::Oem), QStringLiteral("K"));
 }
 

@@ -41,7 +41,7 @@ TEST_F(LoadBookTextTest, UnicodeBooksAreDetectedOnceAndShownWhole)
             addBookRow(path);
             ASSERT_TRUE(load(path)) << c.name;
             EXPECT_EQ(field(field::Oem), QStringLiteral("U")) << c.name;
-            const QString shown = fast ? views.fastView().toPlainText() : views.richView().toPlainText();
+            const QString shown = fast ? views.fastView().toPlainText() : views.richView().shownText();
             EXPECT_EQ(shown, c.text) << c.name << (fast ? " fast" : " rich");
             EXPECT_EQ(loader.bookPositionOf(c.text.size()), c.bytes.size()) << c.name;
             catalogue.edit();
@@ -89,7 +89,7 @@ TEST_F(LoadBookTextTest, UnicodePartsMeetAtCharacterBoundariesAndKeepBytePositio
         ASSERT_TRUE(load(path));
         EXPECT_EQ(pages.selected(), 2);
         const int caret = views.richView().caretPosition();
-        EXPECT_EQ(views.richView().toPlainText().mid(caret, 20), prose.mid(line, 20));
+        EXPECT_EQ(views.richView().shownText().mid(caret, 20), prose.mid(line, 20));
         EXPECT_EQ(loader.bookPositionOf(caret), position);
         EXPECT_EQ(loader.shownOffsetOf(position), caret);
 

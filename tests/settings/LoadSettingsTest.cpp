@@ -331,3 +331,21 @@ TEST_F(SettingsTest, TheOpdsServerSettingsSurviveARestart)
     EXPECT_EQ(again.opdsUser, "reader");
     EXPECT_EQ(again.opdsPassword, "секрет");
 }
+
+TEST_F(SettingsTest, TheReadingPageChecksSurviveARestartAndHyphenationStartsOn)
+{
+    MemorySettingsStore store;
+    ProgramSettings s = loadSettings(store, design);
+    EXPECT_TRUE(s.hyphenation) << "on at the first start";
+    EXPECT_FALSE(s.nightMode);
+    for (const bool hyphenation : {false, true}) {
+        for (const bool night : {true, false}) {
+            s.hyphenation = hyphenation;
+            s.nightMode = night;
+            saveSettings(store, s);
+            const ProgramSettings again = loadSettings(store, design);
+            EXPECT_EQ(again.hyphenation, hyphenation);
+            EXPECT_EQ(again.nightMode, night);
+        }
+    }
+}
