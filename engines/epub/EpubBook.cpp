@@ -96,13 +96,11 @@ EpubResult readEpubInto(const QString& path, QTextDocument& document, const Rend
     return readEpubInto(archive, document, limits);
 }
 
-EpubResult readEpubInto(EpubArchive& archive, QTextDocument& document, const RenderLimits& limits)
+ContentDocuments contentDocuments(EpubArchive& archive)
 {
-    document.clear();
-    document.setUndoRedoEnabled(false);
     const std::optional<Opened> opened = openPackage(archive);
     if (!opened)
-        return EpubResult::Damaged;
+        return {EpubResult::Damaged, {}};
     const Package& package = opened->package;
     QHash<QString, QString> mediaTypes; // by member
     for (const ManifestItem& item : package.manifest)
@@ -116,13 +114,24 @@ EpubResult readEpubInto(EpubArchive& archive, QTextDocument& document, const Ren
         }
     }
     if (contentEncrypted(archive, spine))
-        return EpubResult::Encrypted;
+        return {EpubResult::Encrypted, {}};
+    return {EpubResult::Shown, spine};
+}
+
+EpubResult readEpubInto(EpubArchive& archive, QTextDocument& document, const RenderLimits& limits)
+{
+    document.clear();
+    document.setUndoRedoEnabled(false);
+    const ContentDocuments content = contentDocuments(archive);
+    if (content.result != EpubResult::Shown)
+        return content.result;
+    const QStringList& spine = content.members;
 
     bool whole = true;
     int shownDocuments = 0;
     {
         XhtmlRenderer renderer(document, limits, [&archive](const QString& member) { return archive.read(member); });
-        for (const QString& member : std::as_const(spine)) {
+        for (const QString& member : spine) {
             const std::optional<QByteArray> xhtml = archive.read(member);
             if (!xhtml) {
                 whole = false; // named but missing, damaged or too big: the others still show

@@ -7,6 +7,7 @@
 #include "engines/epub/XhtmlRenderer.h"
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class QTextDocument;
@@ -23,6 +24,14 @@ enum class EpubResult {
     Damaged,   // nothing to show: no container, no package, no readable content document
     Encrypted, // the content documents are encrypted (DRM)
 };
+
+// The content documents of the book, each once, in spine order: `result` is Shown with them,
+// or Damaged (no container, no package) or Encrypted (DRM) without them.
+struct ContentDocuments {
+    EpubResult result = EpubResult::Damaged;
+    QStringList members;
+};
+ContentDocuments contentDocuments(EpubArchive& archive);
 
 // Replaces the document's content with the book's content documents in spine order.
 EpubResult readEpubInto(const QString& path, QTextDocument& document, const RenderLimits& limits = {},
