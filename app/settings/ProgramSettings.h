@@ -76,6 +76,7 @@ struct ProgramSettings {
     bool warnSimilarLink = true;  // mConFile
     bool testFile = false;        // mTestFile
     bool fullScreen = false;      // mbFullScreen (reading popup; the grid popup follows)
+    bool searchConvert = false;   // mSearchConvert: the text search converts Word and HTML (`SearchConvert`)
 
     // Options of the dialogs.
     bool subDirs = false;         // ChSubDirs
