@@ -195,7 +195,15 @@ void BM_IndexThousandBooks(benchmark::State& state)
     }
     state.SetBytesProcessed(state.iterations() * lib->bytes);
 }
-BENCHMARK(BM_IndexThousandBooks)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
+// Books are read on a thread of their own while the index is written: the rate is of the
+// time on the clock, and the CPU time is the whole process's.
+BENCHMARK(BM_IndexThousandBooks)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 const Library& tenThousand()
 {
