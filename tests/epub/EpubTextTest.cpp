@@ -95,11 +95,7 @@ TEST_F(EpubText, DamagedAndEncryptedBooks)
     EXPECT_EQ(words(malformed.text), (QStringList{QStringLiteral("Начало"), QStringLiteral("оборвано"), QStringLiteral("тут")}));
 
     test::EpubSpec locked = test::simpleBook(1);
-    locked.extra.append({QStringLiteral("META-INF/encryption.xml"),
-                         QByteArray("<encryption xmlns=\"urn:oasis:names:tc:opendocument:xmlns:container\" "
-                                    "xmlns:enc=\"http://www.w3.org/2001/04/xmlenc#\"><enc:EncryptedData>"
-                                    "<enc:CipherData><enc:CipherReference URI=\"OEBPS/c1.xhtml\"/></enc:CipherData>"
-                                    "</enc:EncryptedData></encryption>")});
+    locked.extra.append(test::encryptionOf(QStringLiteral("OEBPS/c1.xhtml")));
     const TextOf encrypted = read(locked);
     EXPECT_EQ(encrypted.result, EpubResult::Encrypted);
     EXPECT_TRUE(encrypted.text.isEmpty());

@@ -77,13 +77,9 @@ TEST_F(IndexEpubAndConverted, EpubTextIsFoundAsFileAndInsideAZip)
 TEST_F(IndexEpubAndConverted, EncryptedOrDamagedEpubIsCountedAsFailed)
 {
     books.push_back({QStringLiteral("Хорошая"), {}, epub(QStringLiteral("good.epub"), QStringLiteral("<p>Дельфин</p>"))});
-    const ZipMember encryption{QStringLiteral("META-INF/encryption.xml"),
-                               QByteArray("<encryption xmlns=\"urn:oasis:names:tc:opendocument:xmlns:container\" "
-                                          "xmlns:enc=\"http://www.w3.org/2001/04/xmlenc#\"><enc:EncryptedData>"
-                                          "<enc:CipherData><enc:CipherReference URI=\"OEBPS/c.xhtml\"/></enc:CipherData>"
-                                          "</enc:EncryptedData></encryption>")};
     books.push_back({QStringLiteral("Зашифрованная"), {},
-                     epub(QStringLiteral("locked.epub"), QStringLiteral("<p>Дельфин</p>"), {encryption})});
+                     epub(QStringLiteral("locked.epub"), QStringLiteral("<p>Дельфин</p>"),
+                          {encryptionOf(QStringLiteral("OEBPS/c.xhtml"))})});
     QList<ZipMember> noPackage{{QStringLiteral("mimetype"), QByteArray("application/epub+zip")},
                                {QStringLiteral("META-INF/container.xml"), containerXml()}};
     const QString broken = dir.file(QStringLiteral("books/broken.epub"));

@@ -2,8 +2,7 @@
 // stay out of the text search; on, they are converted with the reader's converter and found;
 // the check is kept in the settings.
 
-#include "SearchFixture.h"
-#include "app/FormBookFixture.h"
+#include "SearchWindowFixture.h"
 #include "reader/BookSession.h"
 #include "reader/ReaderCommands.h"
 
@@ -12,25 +11,18 @@
 namespace folianto::test {
 namespace {
 
-const QString kCaption = QStringLiteral("Поиск по тексту книг");
-const QString kPrompt = QStringLiteral("Слова из текста книги (фраза - в кавычках):");
-
-class SearchConvertWindowTest : public FormBookTest {
+class SearchConvertWindowTest : public SearchWindowFixture {
 protected:
     void SetUp() override
     {
-        FormBookTest::SetUp();
-        oldHome = qgetenv("HOME");
-        qputenv("HOME", QFile::encodeName(dir.file(QStringLiteral("home"))));
+        SearchWindowFixture::SetUp();
         QDir().mkpath(dir.file(QStringLiteral("books")));
-        cataloguePath = dir.file(QStringLiteral("lib.bon"));
         writeCatalogue(cataloguePath,
                        {{QStringLiteral("Страница"), {},
                          dir.write(QStringLiteral("books/page.html"), QStringLiteral("<p>Бегемоты в реке</p>").toUtf8())},
                         {QStringLiteral("Текст"), {},
                          dir.write(QStringLiteral("books/plain.txt"), codepage::toCp1251(QStringLiteral("Бегемот спит")))}});
     }
-    void TearDown() override { qputenv("HOME", oldHome); }
     void startWith(bool convert)
     {
         ASSERT_TRUE(start({cataloguePath}, {}, [convert](settings::ProgramSettings& s) { s.searchConvert = convert; }));
@@ -41,13 +33,11 @@ protected:
     QAction* option() { return form->command(QStringLiteral("mSearchConvert")); }
     void search(const QString& words)
     {
-        ui.expectInput(kCaption, kPrompt, words);
+        ui.expectInput(kSearchCaption, kSearchPrompt, words);
         triggerCommand(*form, "mSearchText");
         ui.verifyAllConsumed();
     }
 
-    QByteArray oldHome;
-    QString cataloguePath;
     TagStrippingConverter* converter_ = nullptr;
 };
 
