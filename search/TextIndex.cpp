@@ -17,7 +17,7 @@ namespace folianto::search {
 
 namespace {
 
-constexpr qint64 kCommitText = 16 << 20;  // characters indexed between commits
+constexpr qint64 kCommitText = 8 << 20;   // characters indexed between commits (larger costs more)
 
 std::string utf8(const QString& s)
 {
