@@ -134,6 +134,7 @@ void TFormBook::bindCommands()
     bind({"m1Closebook", "mp1CloseBook"}, book, &ReaderCommands::m1ClosebookClick);
     bind({"mpGoToBook"}, book, &ReaderCommands::mpGoToBookClick);
     bind({"mPage", "mpPage"}, book, &ReaderCommands::mPageClick);
+    bind({"mContents", "mpContents"}, book.contents(), &reader::ContentsCommands::mContentsClick);
     reader::ReadingCommands& reading = book.reading();
     using reader::ReadingCommands;
     bind({"TlBtFind", "mSearch", "mpSearch"}, reading, &ReadingCommands::mSearchClick);

@@ -4,6 +4,7 @@
 #include "app/TFormBook.h"
 #include "app/opds/OpdsCommands.h"
 #include "catalogue/Catalogue.h"
+#include "reader/ReaderCommands.h"
 
 #include <QStackedWidget>
 
@@ -22,6 +23,7 @@ ViewStateInput TFormBook::viewStateInput() const
     in.groupFilterChecked = menus_.action(QStringLiteral("mpFiltGroup"))->isChecked();
     in.filterListEntries = int(settings_.filterConditions.size());
     in.sortListEntries = int(settings_.sortFields.size());
+    in.bookHasContents = readerCommands_ && readerCommands_->contents().contentsOffered();
     return in;
 }
 

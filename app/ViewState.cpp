@@ -26,6 +26,8 @@ bool ruleHolds(ViewRule rule, const ViewStateInput& in)
         return in.bookOpen;
     case ViewRule::NotBookOpen:
         return !in.bookOpen;
+    case ViewRule::BookContents:
+        return in.bookOpen && !in.catalogueShown && in.bookHasContents;
     }
     return false;
 }
@@ -52,6 +54,7 @@ const QList<ViewStateRule>& viewStateRules()
         {ViewRule::BookOpen,
          {QStringLiteral("m1Closebook"), QStringLiteral("mp1CloseBook"), QStringLiteral("mpGoToBook")}},
         {ViewRule::NotBookOpen, {QStringLiteral("mPart"), QStringLiteral("mFastRead")}},
+        {ViewRule::BookContents, {QStringLiteral("mContents"), QStringLiteral("mpContents")}},
     };
     return rules;
 }

@@ -17,6 +17,7 @@ struct ViewStateInput {
     bool groupFilterChecked = false; // "&Фильтр" under "Рас&ширенные операции"
     int filterListEntries = 0;  // `FStrFilt`
     int sortListEntries = 0;    // `FStrSort`
+    bool bookHasContents = false; // the open book has a table of contents
 
     bool listing() const { return catalogueOpen && catalogueShown; }
     bool hasRows() const { return listing() && rowCount > 0; }
@@ -33,6 +34,7 @@ enum class ViewRule {
     GroupSort,    // HasRows and the sort list has entries
     BookOpen,
     NotBookOpen,
+    BookContents, // a book with a table of contents is open and in front
 };
 
 struct ViewStateRule {

@@ -1,8 +1,9 @@
 // libFuzzer target: the EPUB container and package readers, the XHTML-to-document conversion,
-// and the whole book read from a zip in memory with small limits.
+// the contents and note readers, and the whole book read from a zip in memory with small limits.
 
 #include "engines/epub/EpubArchive.h"
 #include "engines/epub/EpubBook.h"
+#include "engines/epub/EpubContents.h"
 #include "engines/epub/EpubPackage.h"
 #include "engines/epub/XhtmlRenderer.h"
 
@@ -30,6 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 __builtin_trap(); // a spine member outside the book
     }
 
+    // The contents and note readers on the input as a navigation document, an NCX and a chapter.
+    for (const auto& point : readNavContents(bytes, QStringLiteral("OEBPS/nav.xhtml")))
+        if (point.member.startsWith(QLatin1String("../")) || point.member.startsWith(u'/'))
+            __builtin_trap(); // a contents entry outside the book
+    (void)readNcxContents(bytes, QStringLiteral("OEBPS/toc.ncx"));
+    (void)noteTexts(bytes, {QStringLiteral("n1"), QStringLiteral("fn1")});
     RenderLimits limits;
     limits.maxCharacters = 200000;
     limits.maxImages = 4;
@@ -48,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         EpubArchive archive(zipLimits);
         if (archive.openBytes(bytes)) {
             QTextDocument document;
-            (void)readEpubInto(archive, document, limits);
+            folianto::outline::BookOutline outline;
+            (void)readEpubInto(archive, document, limits, &outline);
             (void)readDescription(archive);
         }
     }

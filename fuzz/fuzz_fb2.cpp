@@ -1,4 +1,4 @@
-// libFuzzer target: the FictionBook reader, into a text document and for its description; its
+// libFuzzer target: the FictionBook reader, into a text document with its outline and for its description; its
 // mender, which must give the same XML however the text is cut into pieces; and the Unicode
 // decoder, whose byte map must cover the input exactly.
 
@@ -30,7 +30,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         QTextDocument document;
         folianto::fb2::RenderLimits limits;
         limits.maxCharacters = 200000;
-        folianto::fb2::readFb2Into(device, document, limits);
+        folianto::outline::BookOutline outline;
+        folianto::fb2::readFb2Into(device, document, limits, &outline);
+        // Every section points into the shown text; every title fits the list.
+        for (const folianto::outline::OutlineEntry& e : outline.entries())
+            if (e.position < 0 || e.position > document.characterCount() || e.title.size() > folianto::outline::kLongestEntryTitle)
+                __builtin_trap();
     }
     {
         QBuffer device(&bytes);

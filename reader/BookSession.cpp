@@ -223,6 +223,7 @@ void BookSession::clearReadingControls()
 {
     views_.clearViews();
     pages_.clear();
+    loader_->clearOutline();
 }
 
 qint64 BookSession::closingPosition(bool& atEnd, qint64& size)

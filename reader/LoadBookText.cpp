@@ -144,7 +144,7 @@ bool BookTextLoader::showFb2()
     // A damaged book shows as far as it could be read; one that shows nothing gets a message.
     bool empty = false;
     views_.showRichDocument([&](QTextDocument& doc) {
-        fb2::readFb2Into(file, doc, limits);
+        fb2::readFb2Into(file, doc, limits, &outline_);
         empty = doc.isEmpty();
     });
     if (empty)
@@ -158,10 +158,12 @@ QString BookTextLoader::showEpub()
     limits.imageWidth = views_.richView().pictureWidth();
     epub::EpubResult result = epub::EpubResult::Damaged;
     // A book damaged in part shows what could be read.
-    views_.showRichDocument([&](QTextDocument& doc) { result = epub::readEpubInto(state_.currentBookFile, doc, limits); });
+    views_.showRichDocument(
+        [&](QTextDocument& doc) { result = epub::readEpubInto(state_.currentBookFile, doc, limits, {}, &outline_); });
     if (result != epub::EpubResult::Encrypted && result != epub::EpubResult::Damaged)
         return {};
     views_.clearViews();
+    outline_.clear();
     return result == epub::EpubResult::Encrypted ? epubEncryptedMessage() : epubDamagedMessage();
 }
 
@@ -180,6 +182,7 @@ bool BookTextLoader::LoadBookText()
     qint64 fileSize = 0;
     if (!preparedForLoad(fileSize))
         return false;
+    outline_.clear(); // only a formatted book's renderer fills it
     storeSize(fileSize);
 
     const qint64 position = std::max(0, catalogue_.asInt(field::Pos));

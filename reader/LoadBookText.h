@@ -8,6 +8,7 @@
 // `CatalogueShown` := false) and viewStateChanged (`UpdateViewState`); and connects
 // "Следующая страни&ца" to mPageClick. A choice in `CbPage` arrives through PageList::picked.
 
+#include "engines/outline/BookOutline.h"
 #include "reader/BookEncoding.h"
 #include "reader/BookParts.h"
 #include "reader/PageList.h"
@@ -60,6 +61,11 @@ public:
     // or EPUB book): saved, it is written in UTF-8.
     bool unicodeShown() const { return shown_.unicode.has_value() || (documentShown_ && !rtfShown_); }
 
+    // The shown book's contents and the texts of its notes (FictionBook, EPUB); empty for any
+    // other book. Positions are those of the shown text. Emptied when the book closes.
+    const outline::BookOutline& outline() const { return outline_; }
+    void clearOutline() { outline_.clear(); }
+
 Q_SIGNALS:
     void bookPanelRequested();
     void viewStateChanged();
@@ -84,6 +90,7 @@ private:
     ShownPart shown_;
     bool documentShown_ = false;
     bool rtfShown_ = false;
+    outline::BookOutline outline_;
 };
 
 } // namespace folianto::reader

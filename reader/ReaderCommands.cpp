@@ -4,7 +4,8 @@ namespace folianto::reader {
 
 ReaderCommands::ReaderCommands(catalogue::Catalogue& catalogue, ReaderCommandsHost& host)
     : host_(host), views_{new ReadingViews}, session_(catalogue, *views_.view, pages_, host),
-      reading_(catalogue, *views_.view, session_.loader(), host)
+      reading_(catalogue, *views_.view, session_.loader(), host),
+      contents_(*views_.view, session_.loader(), host)
 {
     BookTextLoader& loader = session_.loader();
     connect(&loader, &BookTextLoader::bookPanelRequested, this, [this] { host_.showBookView(); });

@@ -6,6 +6,7 @@
 // methods.
 
 #include "reader/BookSession.h"
+#include "reader/ContentsCommands.h"
 #include "reader/PageList.h"
 #include "reader/ReaderCommandsHost.h"
 #include "reader/ReadingCommands.h"
@@ -25,6 +26,7 @@ public:
     PageList& pages() { return pages_; }
     BookSession& session() { return session_; }
     ReadingCommands& reading() { return reading_; } // find, bookmark, font, save, copy, paste
+    ContentsCommands& contents() { return contents_; } // the book's contents, notes in place
 
     // The tag that "&Внешняя программа  (Ctrl+Enter)" carries in the menu table.
     enum MenuTag { ExternalTag = 21 };
@@ -50,6 +52,7 @@ private:
     PageList pages_;
     BookSession session_;
     ReadingCommands reading_;
+    ContentsCommands contents_;
 };
 
 } // namespace folianto::reader

@@ -1,5 +1,7 @@
 #include "engines/epub/EpubBook.h"
 
+#include "engines/epub/EpubContents.h"
+
 #include <QFile>
 #include <QHash>
 #include <QSet>
@@ -59,6 +61,27 @@ bool contentEncrypted(EpubArchive& archive, const QStringList& spine)
     return false;
 }
 
+// The book's contents and the texts of its notes, once its documents are shown.
+void fillOutline(EpubArchive& archive, const Package& package, const XhtmlRenderer& renderer,
+                 outline::BookOutline& outline)
+{
+    bool isNav = false;
+    if (const std::optional<QString> member = contentsMember(package, isNav)) {
+        if (const std::optional<QByteArray> bytes = archive.read(*member))
+            addContents(outline, isNav ? readNavContents(*bytes, *member) : readNcxContents(*bytes, *member),
+                        renderer.anchorPositions());
+    }
+    const QHash<QString, QSet<QString>>& targets = renderer.noteTargets();
+    for (auto it = targets.cbegin(); it != targets.cend(); ++it) {
+        const std::optional<QByteArray> xhtml = archive.read(it.key());
+        if (!xhtml)
+            continue;
+        const QHash<QString, QString> texts = noteTexts(*xhtml, it.value());
+        for (auto text = texts.cbegin(); text != texts.cend(); ++text)
+            outline.addNote(anchorName(it.key(), text.key()), text.value());
+    }
+}
+
 bool isContentDocument(const QString& mediaType)
 {
     return mediaType.isEmpty() || mediaType == u"application/xhtml+xml" || mediaType == u"text/html"
@@ -86,22 +109,24 @@ bool looksLikeEpub(const QString& path)
 }
 
 EpubResult readEpubInto(const QString& path, QTextDocument& document, const RenderLimits& limits,
-                        const ArchiveLimits& archiveLimits)
+                        const ArchiveLimits& archiveLimits, outline::BookOutline* outline)
 {
     EpubArchive archive(archiveLimits);
     if (!archive.open(path)) {
         document.clear();
+        if (outline)
+            outline->clear();
         return EpubResult::Damaged;
     }
-    return readEpubInto(archive, document, limits);
+    return readEpubInto(archive, document, limits, outline);
 }
 
 ContentDocuments contentDocuments(EpubArchive& archive)
 {
-    const std::optional<Opened> opened = openPackage(archive);
+    std::optional<Opened> opened = openPackage(archive);
     if (!opened)
-        return {EpubResult::Damaged, {}};
-    const Package& package = opened->package;
+        return {EpubResult::Damaged, {}, {}};
+    Package& package = opened->package;
     QHash<QString, QString> mediaTypes; // by member
     for (const ManifestItem& item : package.manifest)
         mediaTypes.insert(item.path, item.mediaType);
@@ -114,18 +139,22 @@ ContentDocuments contentDocuments(EpubArchive& archive)
         }
     }
     if (contentEncrypted(archive, spine))
-        return {EpubResult::Encrypted, {}};
-    return {EpubResult::Shown, spine};
+        return {EpubResult::Encrypted, {}, {}};
+    return {EpubResult::Shown, spine, std::move(package)};
 }
 
-EpubResult readEpubInto(EpubArchive& archive, QTextDocument& document, const RenderLimits& limits)
+EpubResult readEpubInto(EpubArchive& archive, QTextDocument& document, const RenderLimits& limits,
+                        outline::BookOutline* outline)
 {
     document.clear();
     document.setUndoRedoEnabled(false);
+    if (outline)
+        outline->clear();
     const ContentDocuments content = contentDocuments(archive);
     if (content.result != EpubResult::Shown)
         return content.result;
     const QStringList& spine = content.members;
+    const Package& package = content.package;
 
     bool whole = true;
     int shownDocuments = 0;
@@ -145,6 +174,8 @@ EpubResult readEpubInto(EpubArchive& archive, QTextDocument& document, const Ren
             }
         }
         renderer.finish();
+        if (outline && shownDocuments > 0)
+            fillOutline(archive, package, renderer, *outline);
     }
     if (shownDocuments == 0) {
         document.clear();

@@ -5,6 +5,7 @@
 #include "engines/epub/EpubArchive.h"
 #include "engines/epub/EpubPackage.h"
 #include "engines/epub/XhtmlRenderer.h"
+#include "engines/outline/BookOutline.h"
 
 #include <QString>
 #include <QStringList>
@@ -25,18 +26,22 @@ enum class EpubResult {
     Encrypted, // the content documents are encrypted (DRM)
 };
 
-// The content documents of the book, each once, in spine order: `result` is Shown with them,
-// or Damaged (no container, no package) or Encrypted (DRM) without them.
+// The content documents of the book, each once, in spine order, and its package: `result` is
+// Shown with them, or Damaged (no container, no package) or Encrypted (DRM) without them.
 struct ContentDocuments {
     EpubResult result = EpubResult::Damaged;
     QStringList members;
+    Package package;
 };
 ContentDocuments contentDocuments(EpubArchive& archive);
 
-// Replaces the document's content with the book's content documents in spine order.
+// Replaces the document's content with the book's content documents in spine order. With an
+// outline, it also receives the book's table of contents (EpubContents.h) and the texts of the
+// notes its note references point to, by anchorName(member, id).
 EpubResult readEpubInto(const QString& path, QTextDocument& document, const RenderLimits& limits = {},
-                        const ArchiveLimits& archiveLimits = {});
-EpubResult readEpubInto(EpubArchive& archive, QTextDocument& document, const RenderLimits& limits = {});
+                        const ArchiveLimits& archiveLimits = {}, outline::BookOutline* outline = nullptr);
+EpubResult readEpubInto(EpubArchive& archive, QTextDocument& document, const RenderLimits& limits = {},
+                        outline::BookOutline* outline = nullptr);
 
 // The metadata of the book's package; nothing when the file is not an EPUB or its package
 // cannot be read.

@@ -128,7 +128,10 @@ std::optional<Package> readPackage(QByteArrayView opf, const QString& opfPath)
                 const QString id = attributeValue(attributes, u"id");
                 const QString path = resolveHref(opfPath, attributeValue(attributes, u"href"));
                 if (!id.isEmpty() && !path.isEmpty() && !package.manifest.contains(id))
-                    package.manifest.insert(id, {path, attributeValue(attributes, u"media-type")});
+                    package.manifest.insert(id, {path, attributeValue(attributes, u"media-type"),
+                                                 attributeValue(attributes, u"properties")});
+            } else if (name == u"spine") {
+                package.tocId = attributeValue(attributes, u"toc");
             } else if (name == u"itemref") {
                 spineIds.append(attributeValue(attributes, u"idref"));
             }

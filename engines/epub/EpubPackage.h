@@ -25,12 +25,14 @@ struct Metadata {
 struct ManifestItem {
     QString path;      // the member's name in the zip
     QString mediaType;
+    QString properties; // EPUB 3: "nav" marks the navigation document
 };
 
 struct Package {
     Metadata metadata;
     QHash<QString, ManifestItem> manifest; // by id
     QStringList spine;                     // member names of the spine's items, in reading order
+    QString tocId;                         // EPUB 2: the spine's toc, the manifest id of the NCX
 };
 
 // The package's member name that the container names; empty when there is none.

@@ -2,6 +2,7 @@
 
 #include "engines/epub/EpubPackage.h"
 #include "engines/epub/EpubXml.h"
+#include "engines/outline/BookOutline.h"
 
 #include <QBuffer>
 #include <QHash>
@@ -97,6 +98,13 @@ struct ListContext {
     QTextList* list = nullptr;
 };
 
+// True when an element's epub:type (any prefix) names a note reference.
+bool isNoteReference(const QXmlStreamAttributes& attributes)
+{
+    const QString types = attributeValue(attributes, u"type");
+    return types.split(u' ', Qt::SkipEmptyParts).contains(QLatin1String("noteref"));
+}
+
 } // namespace
 
 QString anchorName(const QString& member, const QString& fragment)
@@ -132,6 +140,16 @@ struct XhtmlRenderer::State {
     bool finished = false;
     int images = 0;
     QHash<QString, QString> loadedPictures; // member → resource name, empty when unusable
+    QHash<QString, qint64> anchorPositions;
+    QHash<QString, QSet<QString>> noteTargets;
+
+    void placeAnchors(const QStringList& names)
+    {
+        for (const QString& name : names) {
+            if (!anchorPositions.contains(name)) // the first of two equal ids is the target
+                anchorPositions.insert(name, cursor.position());
+        }
+    }
 
     void start(QStringView name, const QXmlStreamAttributes& attributes)
     {
@@ -199,7 +217,11 @@ struct XhtmlRenderer::State {
         case Kind::Link: {
             QString fragment;
             const QString target = resolveHref(member, attributeValue(attributes, u"href"), &fragment);
-            if (!target.isEmpty()) {
+            if (!target.isEmpty() && !fragment.isEmpty() && isNoteReference(attributes)) {
+                next.chars.setAnchor(true);
+                next.chars.setAnchorHref(outline::noteHref(anchorName(target, fragment)));
+                noteTargets[target].insert(fragment);
+            } else if (!target.isEmpty()) {
                 next.chars.setAnchor(true);
                 next.chars.setAnchorHref(u'#' + anchorName(target, fragment));
                 next.chars.setFontUnderline(true);
@@ -325,6 +347,7 @@ struct XhtmlRenderer::State {
             QTextCharFormat marked = format;
             marked.setAnchor(true);
             marked.setAnchorNames(pendingAnchors);
+            placeAnchors(pendingAnchors);
             pendingAnchors.clear();
             cursor.insertText(text.first(1), marked);
             cursor.insertText(text.sliced(1), format);
@@ -381,6 +404,7 @@ struct XhtmlRenderer::State {
         if (!pendingAnchors.isEmpty()) {
             format.setAnchor(true);
             format.setAnchorNames(pendingAnchors);
+            placeAnchors(pendingAnchors);
             pendingAnchors.clear();
         }
         cursor.insertImage(format);
@@ -436,6 +460,16 @@ void XhtmlRenderer::finish()
 bool XhtmlRenderer::full() const
 {
     return s_->isFull;
+}
+
+const QHash<QString, qint64>& XhtmlRenderer::anchorPositions() const
+{
+    return s_->anchorPositions;
+}
+
+const QHash<QString, QSet<QString>>& XhtmlRenderer::noteTargets() const
+{
+    return s_->noteTargets;
 }
 
 } // namespace folianto::epub

@@ -5,6 +5,8 @@
 // scripts and the document head never show; links that leave the book are plain text.
 
 #include <QByteArrayView>
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QTextCursor>
 #include <functional>
@@ -41,6 +43,14 @@ public:
     // Ends the document's edit block; the document is then complete.
     void finish();
     bool full() const;
+
+    // Where each anchor of the shown documents (anchorName(member, id), and anchorName(member, {})
+    // for a document's start) begins in the shown text.
+    const QHash<QString, qint64>& anchorPositions() const;
+    // The targets of the note references (links marked epub:type="noteref"), by member: the
+    // ids there whose text a reference shows. Such a link goes to
+    // outline::noteHref(anchorName(member, id)) instead of scrolling the view.
+    const QHash<QString, QSet<QString>>& noteTargets() const;
 
 private:
     struct State;

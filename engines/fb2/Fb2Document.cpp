@@ -8,6 +8,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QUrl>
+#include <algorithm>
 #include <vector>
 
 namespace folianto::fb2 {
@@ -19,6 +20,7 @@ constexpr int kParagraphIndent = 24;
 constexpr qsizetype kLongestTitle = 1000;
 constexpr int kCiteMargin = 40;
 constexpr int kVerseMargin = 60;
+constexpr qsizetype kLongestGatheredTitle = 2 * outline::kLongestEntryTitle;
 
 QStringView localName(QStringView qualified)
 {
@@ -37,8 +39,8 @@ QString hrefTarget(const QXmlStreamAttributes& attributes)
 
 class Renderer {
 public:
-    Renderer(QTextDocument& document, const RenderLimits& limits)
-        : document_(document), cursor_(&document), limits_(limits)
+    Renderer(QTextDocument& document, const RenderLimits& limits, outline::BookOutline* outline)
+        : document_(document), cursor_(&document), limits_(limits), outline_(outline)
     {
     }
 
@@ -106,12 +108,21 @@ private:
             binaryWanted_ = imageNumbers_.contains(binaryId_);
             return;
         }
+        const bool sectionStarts = name == u"section";
+        const bool sectionTitle = name == u"title" && lastStartWasSection_;
+        lastStartWasSection_ = sectionStarts;
         if (name == u"body") {
             bodyFirstChild_ = ++bodies_ == 1;
+            const QStringView bodyName = attributes.value(QLatin1String("name"));
+            notesBody_ = bodies_ > 1 || bodyName == u"notes" || bodyName == u"comments";
             if (bodies_ > 1)
                 newBlock(QTextBlockFormat()); // a gap before the notes
             return;
         }
+        if (sectionStarts)
+            startSection(attributes.value(QLatin1String("id")));
+        else if (sectionTitle && !notesBody_)
+            startSectionTitle();
         if (bodyFirstChild_) {
             bodyFirstChild_ = false;
             if (name != u"title" && !bookTitle_.trimmed().isEmpty()) {
@@ -129,8 +140,10 @@ private:
             cursor_.insertText(QStringLiteral("\t")), ++shown_;
         else if (name == u"image")
             insertImage(hrefTarget(attributes), d_.textBlock == 0);
-        if (name == u"a" && attributes.value(QLatin1String("type")) == u"note")
+        if (name == u"a" && attributes.value(QLatin1String("type")) == u"note") {
             noteLink_ = d_.note;
+            noteKey_ = hrefTarget(attributes);
+        }
         cursor_.setCharFormat(charFormat());
     }
 
@@ -145,6 +158,11 @@ private:
             storeImage();
         } else if (name == u"a" && noteLink_ > d_.note) {
             noteLink_ = 0;
+            noteKey_.clear();
+        } else if (name == u"title" && titleDepth_ > d_.title) {
+            endSectionTitle();
+        } else if (name == u"section") {
+            endSection();
         }
         if (d_.description == 0)
             cursor_.setCharFormat(charFormat());
@@ -164,8 +182,56 @@ private:
                 binaryWanted_ = false;
             return;
         }
-        if (d_.textBlock > 0 && bodies_ > 0)
+        if (d_.textBlock > 0 && bodies_ > 0) {
+            if (titleDepth_ > 0)
+                titleText_.add(text);
+            if (!noteId_.isEmpty())
+                noteText_.add(text);
             insertText(text);
+        }
+    }
+
+    // The outline: titled sections of the text bodies, notes of the others.
+    void startSection(QStringView id)
+    {
+        sections_.push_back(false);
+        if (notesBody_ && noteId_.isEmpty() && !id.isEmpty()) {
+            noteId_ = id.toString();
+            noteDepth_ = sections_.size();
+            noteText_.clear();
+        }
+    }
+
+    void endSection()
+    {
+        if (sections_.empty())
+            return;
+        if (sections_.back())
+            --listedSections_;
+        sections_.pop_back();
+        if (!noteId_.isEmpty() && sections_.size() < noteDepth_) {
+            if (outline_)
+                outline_->addNote(noteId_, noteText_.text());
+            noteId_.clear();
+        }
+    }
+
+    void startSectionTitle()
+    {
+        titleDepth_ = d_.title;
+        titleStart_ = -1;
+        titleText_.clear();
+    }
+
+    void endSectionTitle()
+    {
+        titleDepth_ = 0;
+        if (titleText_.isEmpty() || sections_.empty() || sections_.back())
+            return;
+        if (outline_)
+            outline_->addEntry(titleText_.text(), listedSections_, titleStart_ < 0 ? cursor_.position() : titleStart_);
+        sections_.back() = true;
+        ++listedSections_;
     }
 
     // Runs of white space are one blank; none at the start of a block.
@@ -210,6 +276,13 @@ private:
         atBlockStart_ = true;
         lastWasSpace_ = false;
         ++shown_;
+        if (titleDepth_ > 0) {
+            titleText_.add(u" "); // a title's lines make one line of the contents
+            if (titleStart_ < 0)
+                titleStart_ = cursor_.position();
+        }
+        if (!noteId_.isEmpty())
+            noteText_.newLine();
     }
 
     QTextBlockFormat titleBlockFormat() const
@@ -264,6 +337,10 @@ private:
             f.setFontStrikeOut(true);
         if (d_.sup > 0 || noteLink_ > 0)
             f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+        if (noteLink_ > 0 && !noteKey_.isEmpty()) {
+            f.setAnchor(true);
+            f.setAnchorHref(outline::noteHref(noteKey_));
+        }
         else if (d_.sub > 0)
             f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
         if (d_.code > 0)
@@ -320,6 +397,7 @@ private:
     // Pictures found get their resource and a size that fits the view; the others are dropped.
     void placeImages()
     {
+        std::vector<qint64> removed;
         for (auto it = placed_.rbegin(); it != placed_.rend(); ++it) {
             QTextCursor at(&document_);
             at.setPosition(it->position);
@@ -327,6 +405,7 @@ private:
             const auto found = images_.constFind(it->number);
             if (found == images_.cend()) {
                 at.removeSelectedText();
+                removed.push_back(it->position);
                 continue;
             }
             const QImage& image = found.value();
@@ -338,6 +417,10 @@ private:
             format.setWidth(width);
             format.setHeight(width * image.height() / std::max(image.width(), 1));
             at.setCharFormat(format);
+        }
+        if (outline_) {
+            std::reverse(removed.begin(), removed.end()); // found from the end
+            outline_->dropCharacters(removed);
         }
     }
 
@@ -367,16 +450,32 @@ private:
     QString binaryId_;
     QByteArray binary_;
     bool binaryWanted_ = false;
+    // The outline being made, and where the reader is in it.
+    outline::BookOutline* outline_;
+    bool lastStartWasSection_ = false; // a title right after <section> is the section's
+    bool notesBody_ = false;
+    std::vector<bool> sections_;       // the open sections: listed in the outline or not
+    int listedSections_ = 0;
+    int titleDepth_ = 0;               // inside a listed section's title while > 0
+    qint64 titleStart_ = -1;
+    outline::TextGatherer titleText_{kLongestGatheredTitle};
+    QString noteKey_;                  // the note the reference being read points to
+    QString noteId_;                   // the note being read, empty outside notes
+    size_t noteDepth_ = 0;
+    outline::TextGatherer noteText_{outline::kLongestNote};
 };
 
 } // namespace
 
-bool readFb2Into(QIODevice& device, QTextDocument& document, const RenderLimits& limits)
+bool readFb2Into(QIODevice& device, QTextDocument& document, const RenderLimits& limits,
+                 outline::BookOutline* outline)
 {
     document.clear();
     document.setUndoRedoEnabled(false);
+    if (outline)
+        outline->clear();
     Fb2Stream in(device);
-    Renderer renderer(document, limits);
+    Renderer renderer(document, limits, outline);
     return renderer.run(in);
 }
 

@@ -59,6 +59,7 @@ struct EpubChapter {
     QString file; // name under OEBPS/
     QByteArray content;
     QString mediaType = QStringLiteral("application/xhtml+xml");
+    QString properties{}; // "nav" for the navigation document
 };
 
 struct EpubSpec {
@@ -67,6 +68,7 @@ struct EpubSpec {
     QList<EpubChapter> chapters; // in manifest order
     QStringList spine;           // idrefs in reading order; the manifest order when empty
     QList<ZipMember> extra;      // more members (pictures, encryption.xml) after the chapters
+    QString tocId{};             // the spine's toc attribute (the NCX's manifest id), when set
 };
 
 inline QByteArray containerXml(const QString& opfPath = QStringLiteral("OEBPS/content.opf"))
@@ -82,7 +84,9 @@ inline QByteArray packageXml(const EpubSpec& spec)
 {
     QString manifest, spine;
     for (const EpubChapter& c : spec.chapters)
-        manifest += QStringLiteral("<item id=\"%1\" href=\"%2\" media-type=\"%3\"/>").arg(c.id, c.file, c.mediaType);
+        manifest += QStringLiteral("<item id=\"%1\" href=\"%2\" media-type=\"%3\"%4/>")
+                        .arg(c.id, c.file, c.mediaType,
+                             c.properties.isEmpty() ? QString() : QStringLiteral(" properties=\"%1\"").arg(c.properties));
     QStringList order = spec.spine;
     if (order.isEmpty())
         for (const EpubChapter& c : spec.chapters)
@@ -94,7 +98,8 @@ inline QByteArray packageXml(const EpubSpec& spec)
                            "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" xmlns:opf=\"http://www.idpf.org/2007/opf\">")
                 .arg(spec.version)
             + spec.metadata + QStringLiteral("</metadata><manifest>") + manifest
-            + QStringLiteral("</manifest><spine>") + spine + QStringLiteral("</spine></package>"))
+            + QStringLiteral("</manifest><spine") + (spec.tocId.isEmpty() ? QString() : QStringLiteral(" toc=\"%1\"").arg(spec.tocId))
+            + QStringLiteral(">") + spine + QStringLiteral("</spine></package>"))
         .toUtf8();
 }
 
