@@ -47,6 +47,35 @@ struct Planned {
     std::string stamp;
 };
 
+// What becomes of each book; the stamps of the books planned are taken out of `stamps`, so
+// that what is left there belongs to rows that left the catalogue.
+std::vector<Planned> planUpdate(const std::vector<IndexedBook>& books,
+                                std::unordered_map<std::string, std::string>& stamps, bool converting)
+{
+    std::vector<Planned> plan(books.size());
+    for (size_t i = 0; i < books.size(); ++i) {
+        const IndexedBook& book = books[i];
+        Planned& p = plan[i];
+        const auto old = stamps.find(utf8(book.key));
+        std::string oldStamp;
+        if (old != stamps.end()) {
+            p.wasIndexed = true;
+            oldStamp = old->second;
+            stamps.erase(old);
+        }
+        p.stamp = stampOf(book.source.file);
+        if (p.stamp.empty())
+            p.action = p.wasIndexed ? Action::Remove : Action::Skip; // the file is gone
+        else if (p.wasIndexed && oldStamp == p.stamp)
+            p.action = Action::Keep;
+        else if (needsConversion(book.source))
+            p.action = converting ? Action::ReadHere : Action::LeaveOut;
+        else
+            p.action = Action::Read;
+    }
+    return plan;
+}
+
 // Adds parts to the database, committing every so many characters.
 class PartWriter {
 public:
@@ -167,30 +196,11 @@ IndexCounts TextIndex::updateIn(Xapian::WritableDatabase& db, const std::vector<
     // First what becomes of each book, so that the books to read are read ahead on a thread of
     // their own while this one writes the index in the books' order.
     std::unordered_map<std::string, std::string> stamps = indexedStamps(db);
-    std::vector<Planned> plan(books.size());
+    const std::vector<Planned> plan = planUpdate(books, stamps, options.converter != nullptr);
     std::vector<ReadAhead::Job> jobs;
-    for (size_t i = 0; i < books.size(); ++i) {
-        const IndexedBook& book = books[i];
-        Planned& p = plan[i];
-        const auto old = stamps.find(utf8(book.key));
-        std::string oldStamp;
-        if (old != stamps.end()) {
-            p.wasIndexed = true;
-            oldStamp = old->second;
-            stamps.erase(old);
-        }
-        p.stamp = stampOf(book.source.file);
-        if (p.stamp.empty())
-            p.action = p.wasIndexed ? Action::Remove : Action::Skip; // the file is gone
-        else if (p.wasIndexed && oldStamp == p.stamp)
-            p.action = Action::Keep;
-        else if (needsConversion(book.source))
-            p.action = options.converter ? Action::ReadHere : Action::LeaveOut;
-        else
-            p.action = Action::Read;
-        if (p.action == Action::Read)
-            jobs.push_back({int(i), &book, p.stamp});
-    }
+    for (size_t i = 0; i < books.size(); ++i)
+        if (plan[i].action == Action::Read)
+            jobs.push_back({int(i), &books[i], plan[i].stamp});
 
     IndexCounts counts;
     PartWriter writer(db);
