@@ -68,6 +68,7 @@ const MenuEntry kMainMenu[] = {
     {1, "mAlarm", "&Будильник...", nullptr},
     {1, "mOpds", "Сервер &OPDS...", nullptr},
     {1, "mFastRead", "Быстрое &считывание", nullptr, Checkable},
+    {1, "mSearchConvert", "Поиск по тексту: &конвертировать Word и HTML", nullptr, Checkable},
     kSeparator,
     {1, "mSettings", "Ус&тановки и команды", nullptr},
     {2, "mDefFiles", "Работа с &файлами...", nullptr},

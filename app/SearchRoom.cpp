@@ -3,6 +3,8 @@
 #include "app/TFormBook.h"
 #include "catalogue/CatalogueViewCommands.h"
 #include "catalogue/FilterCommands.h"
+#include "reader/BookSession.h"
+#include "reader/ReaderCommands.h"
 
 #include <QAction>
 #include <QApplication>
@@ -73,6 +75,11 @@ bool SearchRoom::eventFilter(QObject* watched, QEvent* event)
     default:
         return QObject::eventFilter(watched, event);
     }
+}
+
+reader::DocumentConverter* SearchRoom::documentConverter()
+{
+    return form_.checked("mSearchConvert") ? &form_.readerCommands().session().converter() : nullptr;
 }
 
 void SearchRoom::narrowToRows(const std::vector<qint64>& rowIds, const QString& query)

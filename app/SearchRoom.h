@@ -25,6 +25,8 @@ public:
     void setProgressVisible(bool visible) override;
     bool progress(int percent) override;
     void narrowToRows(const std::vector<qint64>& rowIds, const QString& query) override;
+    // The reader's converter while "Поиск по тексту: &конвертировать Word и HTML" is checked.
+    reader::DocumentConverter* documentConverter() override;
 
     static QString filterTitle(); // "Текст"
 

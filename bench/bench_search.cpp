@@ -14,6 +14,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <ctime>
 
 namespace {
 
@@ -181,21 +182,45 @@ QString cacheOf(const Library& lib)
     return lib.dir.filePath(QStringLiteral("cache"));
 }
 
+double cpuSeconds(clockid_t clock)
+{
+    timespec t{};
+    clock_gettime(clock, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
 void BM_IndexThousandBooks(benchmark::State& state)
 {
     static const std::unique_ptr<Library> lib = makeLibrary(1000, 300 * 1024);
+    double writer = 0, all = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QDir(cacheOf(*lib)).removeRecursively();
         state.ResumeTiming();
+        const double writerStart = cpuSeconds(CLOCK_THREAD_CPUTIME_ID), allStart = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
         search::TextIndex index(lib->catalogue, cacheOf(*lib));
         const search::IndexCounts c = index.update(booksOf(lib->catalogue).books);
+        writer += cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - writerStart;
+        all += cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - allStart;
         if (c.indexed != 1000)
             state.SkipWithError("not every book was indexed");
     }
     state.SetBytesProcessed(state.iterations() * lib->bytes);
+    // The CPU time of the thread that writes the index and of the one that reads the books:
+    // on a machine whose two cores are free the time on the clock is about the larger one.
+    state.counters["writer_cpu_s"] = writer / double(state.iterations());
+    state.counters["reader_cpu_s"] = (all - writer) / double(state.iterations());
+    state.counters["MB_in_books"] = double(lib->bytes) / 1e6;
 }
-BENCHMARK(BM_IndexThousandBooks)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
+// Books are read on a thread of their own while the index is written: the rate is of the
+// time on the clock, and the CPU time is the whole process's.
+BENCHMARK(BM_IndexThousandBooks)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 const Library& tenThousand()
 {

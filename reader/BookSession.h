@@ -57,6 +57,8 @@ public:
     QString currentBookFile() const { return state_.currentBookFile; } // `CurrentBookFile`
     // nullptr puts back the converter that converts nothing.
     void setConverter(std::unique_ptr<DocumentConverter> converter);
+    // The converter the books are opened with (also lent to the text index).
+    DocumentConverter& converter() { return *converter_; }
 
     // The open command; `external` when it came from a command tagged 21.
     void mOpenbookClick(bool external);

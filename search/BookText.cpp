@@ -4,6 +4,7 @@
 #include "engines/archive/RarReader.h"
 #include "engines/archive/Vzp.h"
 #include "engines/codepage/CodePages.h"
+#include "engines/epub/EpubText.h"
 #include "engines/fb2/Fb2Stream.h"
 #include "engines/rtf/RtfReader.h"
 #include "reader/ArchiveExtract.h"
@@ -232,6 +233,24 @@ void readPlain(QIODevice& device, QByteArray bytes, const QString& storedCode, P
     }
 }
 
+// A book that is a zip is read as an EPUB: from its file when it is one, else from the bytes of
+// its archive entry. Failed when it is not an EPUB, is damaged or encrypted.
+bool readEpub(const BookSource& source, OpenedBook& book, QByteArray head, Pieces& pieces, QString& why)
+{
+    epub::EpubArchive archive;
+    const bool inArchive = reader::archiveKindOf(source.file) != reader::ArchiveKind::None;
+    const bool opened = !inArchive ? archive.open(source.file)
+                                                 : archive.openBytes(readRest(*book.device, std::move(head)));
+    const epub::EpubResult result =
+        opened ? epub::readEpubText(archive, [&pieces](const QString& piece) { pieces.add(piece); })
+               : epub::EpubResult::Damaged;
+    if (result == epub::EpubResult::Encrypted)
+        why = QStringLiteral("книга EPUB зашифрована");
+    else if (result == epub::EpubResult::Damaged)
+        why = QStringLiteral("книга EPUB повреждена или это не EPUB");
+    return result == epub::EpubResult::Shown || result == epub::EpubResult::Partly;
+}
+
 TextResult readConverted(OpenedBook& book, const TextSink& sink, QString& why, reader::DocumentConverter& converter)
 {
     if (!book.scratch)
@@ -297,6 +316,9 @@ TextResult readBookText(const BookSource& source, const TextSink& sink, QString*
         if (QFileInfo(book.name).suffix().compare(QLatin1String("rtf"), Qt::CaseInsensitive) == 0 ||
             rtf::looksLikeRtf(head)) {
             pieces.add(rtf::rtfPlainText(readRest(device, std::move(head))));
+        } else if (head.startsWith("PK\x03\x04")) {
+            if (!readEpub(source, book, std::move(head), pieces, reason))
+                return failed();
         } else if (fb2::looksLikeFb2(QByteArrayView(head).first(std::min<qsizetype>(head.size(), 4096)))) {
             readFb2(device, head, pieces);
         } else {

@@ -1,6 +1,6 @@
 #pragma once
 // The text of one book for the index, handed on in chunks so that a book of any size is read
-// in bounded memory: plain text in any of the reader's encodings, RTF and FictionBook, also
+// in bounded memory: plain text in any of the reader's encodings, RTF, FictionBook and EPUB, also
 // inside zip, RAR and HA archives. An archive entry is read into memory or, for RAR, through a
 // private temporary file that is removed at once; nothing goes to the reader's work folder.
 

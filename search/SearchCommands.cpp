@@ -58,6 +58,7 @@ void SearchCommands::run()
         std::optional<ProgressShown> shown(std::in_place, host_);
         IndexOptions options;
         options.step = [this](int done, int total) { return host_.progress(total > 0 ? done * 100 / total : 100); };
+        options.converter = host_.documentConverter();
         counts = index.update(books.books, options);
         shown.reset();
         if (!index.notice().isEmpty())

@@ -8,6 +8,10 @@
 #include <QString>
 #include <vector>
 
+namespace folianto::reader {
+class DocumentConverter;
+}
+
 namespace folianto::search {
 
 class SearchHost : public virtual util::CommandHost {
@@ -19,6 +23,9 @@ public:
     virtual void narrowToRows(const std::vector<qint64>& rowIds, const QString& query) = 0;
     // Where the indexes live; empty: the user's cache folder.
     virtual QString indexCacheRoot() const { return {}; }
+    // The converter for Word and HTML books when the user asked the search to convert them;
+    // nullptr leaves them out of the index.
+    virtual reader::DocumentConverter* documentConverter() { return nullptr; }
 };
 
 } // namespace folianto::search

@@ -1,5 +1,7 @@
 #include "search/TextIndex.h"
 
+#include "search/IndexedParts.h"
+#include "search/ReadAhead.h"
 #include "search/TextFold.h"
 #include "search/WordTerms.h"
 
@@ -15,10 +17,7 @@ namespace folianto::search {
 
 namespace {
 
-constexpr Xapian::valueno kKeySlot = 0;   // the book's key, also the collapse key
-constexpr Xapian::valueno kStampSlot = 1; // size and time of its file
-constexpr Xapian::valueno kPartSlot = 2;  // the part's number
-constexpr qint64 kCommitText = 16 << 20;  // characters indexed between commits
+constexpr qint64 kCommitText = 8 << 20;   // characters indexed between commits (larger costs more)
 
 std::string utf8(const QString& s)
 {
@@ -30,13 +29,6 @@ QString fromUtf8(const std::string& s)
     return QString::fromStdString(s);
 }
 
-std::string uniqueTerm(const QString& key)
-{
-    std::string term(1, 'Q');
-    term += QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex().toStdString();
-    return term;
-}
-
 // Size and time of the file; empty when it is missing.
 std::string stampOf(const QString& file)
 {
@@ -46,63 +38,61 @@ std::string stampOf(const QString& file)
     return std::to_string(info.size()) + ':' + std::to_string(info.lastModified().toMSecsSinceEpoch());
 }
 
+// What an update does with one book of the catalogue.
+enum class Action { Keep, Remove, Skip, LeaveOut, Read, ReadHere };
 
-// Adds the parts of one book's text to the database as they fill.
-class BookWriter {
-public:
-    BookWriter(Xapian::WritableDatabase& db, WordTerms& words, const IndexedBook& book, std::string stamp,
-               qint64& sinceCommit)
-        : db_(db), words_(words), term_(uniqueTerm(book.key)), key_(utf8(book.key)), stamp_(std::move(stamp)),
-          sinceCommit_(sinceCommit)
-    {
-        start();
-    }
-    void add(const QString& piece)
-    {
-        words_.add(piece, doc_, position_);
-        length_ += piece.size();
-        sinceCommit_ += piece.size();
-        if (length_ >= TextIndex::kPartLength) {
-            finishPart();
-            start();
+struct Planned {
+    Action action = Action::Skip;
+    bool wasIndexed = false;
+    std::string stamp;
+};
+
+// What becomes of each book; the stamps of the books planned are taken out of `stamps`, so
+// that what is left there belongs to rows that left the catalogue.
+std::vector<Planned> planUpdate(const std::vector<IndexedBook>& books,
+                                std::unordered_map<std::string, std::string>& stamps, bool converting)
+{
+    std::vector<Planned> plan(books.size());
+    for (size_t i = 0; i < books.size(); ++i) {
+        const IndexedBook& book = books[i];
+        Planned& p = plan[i];
+        const auto old = stamps.find(utf8(book.key));
+        std::string oldStamp;
+        if (old != stamps.end()) {
+            p.wasIndexed = true;
+            oldStamp = old->second;
+            stamps.erase(old);
         }
+        p.stamp = stampOf(book.source.file);
+        if (p.stamp.empty())
+            p.action = p.wasIndexed ? Action::Remove : Action::Skip; // the file is gone
+        else if (p.wasIndexed && oldStamp == p.stamp)
+            p.action = Action::Keep;
+        else if (needsConversion(book.source))
+            p.action = converting ? Action::ReadHere : Action::LeaveOut;
+        else
+            p.action = Action::Read;
+    }
+    return plan;
+}
+
+// Adds parts to the database, committing every so many characters.
+class PartWriter {
+public:
+    explicit PartWriter(Xapian::WritableDatabase& db) : db_(db) {}
+    void add(IndexedPart&& part)
+    {
+        db_.add_document(part.document);
+        sinceCommit_ += part.length;
         if (sinceCommit_ >= kCommitText) {
             db_.commit();
             sinceCommit_ = 0;
         }
     }
-    void finish()
-    {
-        if (length_ > 0 || part_ == 0)
-            finishPart();
-    }
 
 private:
-    void start()
-    {
-        doc_ = Xapian::Document();
-        position_ = 0;
-        length_ = 0;
-    }
-    void finishPart()
-    {
-        doc_.add_boolean_term(term_);
-        doc_.add_value(kKeySlot, key_);
-        doc_.add_value(kStampSlot, stamp_);
-        doc_.add_value(kPartSlot, std::to_string(part_));
-        doc_.set_data(key_);
-        db_.add_document(doc_);
-        ++part_;
-    }
-
     Xapian::WritableDatabase& db_;
-    WordTerms& words_;
-    Xapian::Document doc_;
-    Xapian::termpos position_ = 0;
-    std::string term_, key_, stamp_;
-    qint64& sinceCommit_;
-    qsizetype length_ = 0;
-    int part_ = 0;
+    qint64 sinceCommit_ = 0;
 };
 
 // The stamp of every book in the index, by key.
@@ -203,50 +193,64 @@ IndexCounts TextIndex::update(const std::vector<IndexedBook>& books, const Index
 IndexCounts TextIndex::updateIn(Xapian::WritableDatabase& db, const std::vector<IndexedBook>& books,
                                 const IndexOptions& options)
 {
-    IndexCounts counts;
+    // First what becomes of each book, so that the books to read are read ahead on a thread of
+    // their own while this one writes the index in the books' order.
     std::unordered_map<std::string, std::string> stamps = indexedStamps(db);
-    qint64 sinceCommit = 0;
-    WordTerms words;
+    const std::vector<Planned> plan = planUpdate(books, stamps, options.converter != nullptr);
+    std::vector<ReadAhead::Job> jobs;
+    for (size_t i = 0; i < books.size(); ++i)
+        if (plan[i].action == Action::Read)
+            jobs.push_back({int(i), &books[i], plan[i].stamp});
+
+    IndexCounts counts;
+    PartWriter writer(db);
+    WordTerms words; // for the books read here
+    ReadAhead ahead(std::move(jobs));
     const int total = int(books.size());
-    int done = 0;
-    for (const IndexedBook& book : books) {
-        if (options.step && !options.step(done, total)) {
+    for (int i = 0; i < total; ++i) {
+        if (options.step && !options.step(i, total)) {
             counts.cancelled = true;
             return counts; // the books not reached stay as they were
         }
-        ++done;
-        const std::string key = utf8(book.key);
-        const auto old = stamps.find(key);
-        const bool wasIndexed = old != stamps.end();
-        std::string oldStamp;
-        if (wasIndexed) {
-            oldStamp = old->second;
-            stamps.erase(old);
-        }
-        const std::string stamp = stampOf(book.source.file);
-        if (wasIndexed && !stamp.empty() && oldStamp == stamp) {
-            ++counts.unchanged;
-            continue;
-        }
-        if (stamp.empty()) { // the file is gone
-            if (wasIndexed) {
-                db.delete_document(uniqueTerm(book.key));
-                ++counts.removed;
-            }
-            continue;
-        }
-        if (!options.converter && needsConversion(book.source)) {
-            ++counts.needConversion;
-            continue;
-        }
-        if (wasIndexed)
+        const IndexedBook& book = books[size_t(i)];
+        const Planned& p = plan[size_t(i)];
+        switch (p.action) {
+        case Action::Keep: ++counts.unchanged; continue;
+        case Action::Skip: continue;
+        case Action::LeaveOut: ++counts.needConversion; continue;
+        case Action::Remove:
             db.delete_document(uniqueTerm(book.key));
-        BookWriter writer(db, words, book, stamp, sinceCommit);
+            ++counts.removed;
+            continue;
+        case Action::Read:
+        case Action::ReadHere: break;
+        }
+        if (p.wasIndexed)
+            db.delete_document(uniqueTerm(book.key));
         QString why;
-        const TextResult result =
-            readBookText(book.source, [&](const QString& piece) { writer.add(piece); }, &why, options.converter);
+        TextResult result = TextResult::NeedsConversion;
+        if (p.action == Action::Read) {
+            for (ReadAhead::Item item = ahead.next(); ; item = ahead.next()) {
+                if (!item.done) {
+                    writer.add(std::move(item.part));
+                    continue;
+                }
+                result = item.result;
+                why = item.why;
+                break;
+            }
+        }
+        // Documents that only a converter reads (also those found inside an archive) are read
+        // here: the converter runs programs and may keep the window painted.
+        if (result == TextResult::NeedsConversion && options.converter) {
+            db.delete_document(uniqueTerm(book.key));
+            PartBuilder builder(words, book, p.stamp, [&writer](IndexedPart&& part) { writer.add(std::move(part)); });
+            result = readBookText(book.source, [&builder](const QString& piece) { builder.add(piece); }, &why,
+                                  options.converter);
+            if (result == TextResult::Read)
+                builder.finish();
+        }
         if (result == TextResult::Read) {
-            writer.finish();
             ++counts.indexed;
         } else if (result == TextResult::NeedsConversion) {
             ++counts.needConversion;
@@ -255,7 +259,7 @@ IndexCounts TextIndex::updateIn(Xapian::WritableDatabase& db, const std::vector<
             db.delete_document(uniqueTerm(book.key));
             ++counts.failed;
             if (options.failed)
-                options.failed(book, why);
+                options.failed(book, why.isEmpty() ? QStringLiteral("файл не читается") : why);
         }
     }
     // What is left in the index belongs to rows that left the catalogue.

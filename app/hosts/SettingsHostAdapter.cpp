@@ -31,6 +31,7 @@ void SettingsHostAdapter::applySettings(const settings::ProgramSettings& s)
     form.setChecked("mShowBar", s.showBar);
     form.setChecked("mShowStatus", s.showStatus);
     form.setChecked("mFastRead", s.fastRead);
+    form.setChecked("mSearchConvert", s.searchConvert);
     form.setChecked("mCase", s.caseSensitive);
     form.setChecked("mConfirm", s.confirmClose);
     form.setChecked("mConFile", s.warnSimilarLink);
@@ -62,6 +63,7 @@ settings::ProgramSettings SettingsHostAdapter::currentSettings() const
     s.showBar = full ? options.savedShowBar() : form.checked("mShowBar");
     s.showStatus = full ? options.savedShowStatus() : form.checked("mShowStatus");
     s.fastRead = form.checked("mFastRead");
+    s.searchConvert = form.checked("mSearchConvert");
     s.caseSensitive = form.checked("mCase");
     s.confirmClose = form.checked("mConfirm");
     s.warnSimilarLink = form.checked("mConFile");

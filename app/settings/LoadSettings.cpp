@@ -181,6 +181,10 @@ ProgramSettings loadSettings(SettingsStore& store, const ProgramSettings& design
     const QString fb2Desc = QStringLiteral("ChFb2Desc");
     s.fb2Description = !store.valueExists(fb2Desc) || store.readInteger(fb2Desc) != 0;
 
+    // The text search's conversion of Word and HTML: a value of its own, absent means off.
+    const QString searchConvert = QStringLiteral("SearchConvert");
+    s.searchConvert = store.valueExists(searchConvert) && store.readInteger(searchConvert) != 0;
+
     takeOpdsValues(store, s);
     takeReadingPageValues(store, s);
     takeLegacyValues(store, s);
@@ -221,6 +225,7 @@ void saveSettings(SettingsStore& store, const ProgramSettings& s)
     store.writeInteger(QStringLiteral("ChFb2Desc"), s.fb2Description ? 1 : 0);
     store.writeInteger(HyphenationValue, s.hyphenation ? 1 : 0);
     store.writeInteger(NightModeValue, s.nightMode ? 1 : 0);
+    store.writeInteger(QStringLiteral("SearchConvert"), s.searchConvert ? 1 : 0);
     store.writeInteger(QStringLiteral("Opds_On"), s.opdsOn ? 1 : 0);
     store.writeInteger(QStringLiteral("Opds_Port"), s.opdsPort);
     store.writeString(QStringLiteral("Opds_Address"), s.opdsAddress);

@@ -78,6 +78,7 @@ struct ProgramSettings {
     bool fullScreen = false;      // mbFullScreen (reading popup; the grid popup follows)
     bool hyphenation = true;      // mHyphenation "Перенос с&лов" (a value of its own, `Hyphenation`)
     bool nightMode = false;       // mNight "&Ночной режим" (a value of its own, `NightMode`)
+    bool searchConvert = false;   // mSearchConvert: the text search converts Word and HTML (`SearchConvert`)
 
     // Options of the dialogs.
     bool subDirs = false;         // ChSubDirs

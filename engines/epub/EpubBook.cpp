@@ -121,17 +121,12 @@ EpubResult readEpubInto(const QString& path, QTextDocument& document, const Rend
     return readEpubInto(archive, document, limits, outline);
 }
 
-EpubResult readEpubInto(EpubArchive& archive, QTextDocument& document, const RenderLimits& limits,
-                        outline::BookOutline* outline)
+ContentDocuments contentDocuments(EpubArchive& archive)
 {
-    document.clear();
-    document.setUndoRedoEnabled(false);
-    if (outline)
-        outline->clear();
-    const std::optional<Opened> opened = openPackage(archive);
+    std::optional<Opened> opened = openPackage(archive);
     if (!opened)
-        return EpubResult::Damaged;
-    const Package& package = opened->package;
+        return {EpubResult::Damaged, {}, {}};
+    Package& package = opened->package;
     QHash<QString, QString> mediaTypes; // by member
     for (const ManifestItem& item : package.manifest)
         mediaTypes.insert(item.path, item.mediaType);
@@ -144,13 +139,28 @@ EpubResult readEpubInto(EpubArchive& archive, QTextDocument& document, const Ren
         }
     }
     if (contentEncrypted(archive, spine))
-        return EpubResult::Encrypted;
+        return {EpubResult::Encrypted, {}, {}};
+    return {EpubResult::Shown, spine, std::move(package)};
+}
+
+EpubResult readEpubInto(EpubArchive& archive, QTextDocument& document, const RenderLimits& limits,
+                        outline::BookOutline* outline)
+{
+    document.clear();
+    document.setUndoRedoEnabled(false);
+    if (outline)
+        outline->clear();
+    const ContentDocuments content = contentDocuments(archive);
+    if (content.result != EpubResult::Shown)
+        return content.result;
+    const QStringList& spine = content.members;
+    const Package& package = content.package;
 
     bool whole = true;
     int shownDocuments = 0;
     {
         XhtmlRenderer renderer(document, limits, [&archive](const QString& member) { return archive.read(member); });
-        for (const QString& member : std::as_const(spine)) {
+        for (const QString& member : spine) {
             const std::optional<QByteArray> xhtml = archive.read(member);
             if (!xhtml) {
                 whole = false; // named but missing, damaged or too big: the others still show

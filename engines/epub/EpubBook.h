@@ -8,6 +8,7 @@
 #include "engines/outline/BookOutline.h"
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class QTextDocument;
@@ -24,6 +25,15 @@ enum class EpubResult {
     Damaged,   // nothing to show: no container, no package, no readable content document
     Encrypted, // the content documents are encrypted (DRM)
 };
+
+// The content documents of the book, each once, in spine order, and its package: `result` is
+// Shown with them, or Damaged (no container, no package) or Encrypted (DRM) without them.
+struct ContentDocuments {
+    EpubResult result = EpubResult::Damaged;
+    QStringList members;
+    Package package;
+};
+ContentDocuments contentDocuments(EpubArchive& archive);
 
 // Replaces the document's content with the book's content documents in spine order. With an
 // outline, it also receives the book's table of contents (EpubContents.h) and the texts of the

@@ -201,11 +201,7 @@ TEST_F(EpubBook, DocumentTypeDeclarationsWithEntitiesAreRefused)
 TEST_F(EpubBook, EncryptedBooksAreToldApart)
 {
     test::EpubSpec spec = test::simpleBook(1);
-    spec.extra.append({QStringLiteral("META-INF/encryption.xml"),
-                       QByteArray("<encryption xmlns=\"urn:oasis:names:tc:opendocument:xmlns:container\" "
-                                  "xmlns:enc=\"http://www.w3.org/2001/04/xmlenc#\"><enc:EncryptedData><enc:CipherData>"
-                                  "<enc:CipherReference URI=\"OEBPS/c1.xhtml\"/></enc:CipherData></enc:EncryptedData>"
-                                  "</encryption>")});
+    spec.extra.append(test::encryptionOf(QStringLiteral("OEBPS/c1.xhtml")));
     EXPECT_EQ(show(write(spec)), EpubResult::Encrypted);
     EXPECT_TRUE(doc.isEmpty());
 

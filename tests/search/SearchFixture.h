@@ -5,9 +5,11 @@
 #include "engines/archive/Vzp.h"
 #include "engines/codepage/CodePages.h"
 #include "engines/table/Dataset.h"
+#include "reader/DocumentConverter.h"
 #include "support/TempDir.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -90,5 +92,30 @@ inline std::vector<CatalogueBook> writeSevenBooks(const TempDir& dir)
         {QStringLiteral("Маяк"), QStringLiteral("Вулф"), dir.file(QStringLiteral("books/lighthouse.zip"))},
     };
 }
+
+// Stands in for the word processor: a document's text without its tags, as Windows-1251 text
+// beside it (or in the work folder); a document that says "испорчен" is not converted.
+class TagStrippingConverter : public reader::DocumentConverter {
+public:
+    bool ConvertWithWord(QString& bookFile, bool, bool fromArchive, const QString& workFolder) override
+    {
+        ++calls;
+        QFile source(bookFile);
+        if (!source.open(QIODevice::ReadOnly))
+            return false;
+        const QString text = QString::fromUtf8(source.readAll()).remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+        if (text.contains(QStringLiteral("испорчен")))
+            return false;
+        const QFileInfo info(bookFile);
+        const QString target = (fromArchive ? info.absolutePath() : workFolder) + u'/' + info.completeBaseName() +
+                               QStringLiteral(".TXT");
+        QFile out(target);
+        if (!out.open(QIODevice::WriteOnly) || out.write(codepage::toCp1251(text)) <= 0)
+            return false;
+        bookFile = target;
+        return true;
+    }
+    int calls = 0;
+};
 
 } // namespace folianto::test

@@ -1,8 +1,7 @@
 // "Поиск по &тексту книг..." in the main window: asked through the scripted prompts, the grid
 // narrowed to the found rows best first, and "&Фильтр" undoing it.
 
-#include "SearchFixture.h"
-#include "app/FormBookFixture.h"
+#include "SearchWindowFixture.h"
 
 #include <QAction>
 #include <QStatusBar>
@@ -10,43 +9,26 @@
 namespace folianto::test {
 namespace {
 
-const QString kCaption = QStringLiteral("Поиск по тексту книг");
-const QString kPrompt = QStringLiteral("Слова из текста книги (фраза - в кавычках):");
-
-class SearchWindowTest : public FormBookTest {
+class SearchWindowTest : public SearchWindowFixture {
 protected:
     void SetUp() override
     {
-        FormBookTest::SetUp();
-        // The index goes to the cache folder under the home folder while Qt's test mode is on.
-        oldHome = qgetenv("HOME");
-        qputenv("HOME", QFile::encodeName(dir.file(QStringLiteral("home"))));
+        SearchWindowFixture::SetUp();
         books = writeSevenBooks(dir);
         const QString once = QStringLiteral("Кашалот мелькнул вдали один раз. ") +
                              QStringLiteral("Потом долго шёл дождь над морем и палубой. ").repeated(30);
         books.push_back({QStringLiteral("Редкий кашалот"), QStringLiteral("Лондон"),
                          dir.write(QStringLiteral("books/once.txt"), codepage::toCp1251(once))});
-        cataloguePath = dir.file(QStringLiteral("lib.bon"));
         writeCatalogue(cataloguePath, books);
         ASSERT_TRUE(start({cataloguePath}));
     }
-    void TearDown() override { qputenv("HOME", oldHome); }
-    QStringList shownTitles()
-    {
-        QStringList titles;
-        for (int row = 0; row < ds().recordCount(); ++row)
-            titles << ds().valueAt(row, ds().fieldIndex(catalogue::field::BookName)).toString();
-        return titles;
-    }
 
-    QByteArray oldHome;
     std::vector<CatalogueBook> books;
-    QString cataloguePath;
 };
 
 TEST_F(SearchWindowTest, NarrowsTheGridBestFirstAndFilterUndoesIt)
 {
-    ui.expectInput(kCaption, kPrompt, QStringLiteral("кашалоты"));
+    ui.expectInput(kSearchCaption, kSearchPrompt, QStringLiteral("кашалоты"));
     triggerCommand(*form, "mSearchText");
     ui.verifyAllConsumed();
     EXPECT_EQ(shownTitles(), (QStringList{QStringLiteral("Кит"), QStringLiteral("Редкий кашалот")}));
@@ -64,21 +46,21 @@ TEST_F(SearchWindowTest, NarrowsTheGridBestFirstAndFilterUndoesIt)
 
 TEST_F(SearchWindowTest, FromTheGridPopupWithThePreviousWordsOffered)
 {
-    ui.expectInput(kCaption, kPrompt, QStringLiteral("\"ночной поезд\""));
+    ui.expectInput(kSearchCaption, kSearchPrompt, QStringLiteral("\"ночной поезд\""));
     triggerCommand(*form, "mpSearchText");
     EXPECT_EQ(shownTitles(), QStringList{QStringLiteral("Поезд")});
     triggerCommand(*form, "mFilter");
-    ui.expectInput(kCaption, kPrompt, std::nullopt, QStringLiteral("\"ночной поезд\""));
+    ui.expectInput(kSearchCaption, kSearchPrompt, std::nullopt, QStringLiteral("\"ночной поезд\""));
     triggerCommand(*form, "mpSearchText");
     EXPECT_EQ(ds().recordCount(), 8);
 }
 
 TEST_F(SearchWindowTest, NothingFoundAndStopWordsLeaveTheGridAsItWas)
 {
-    ui.expectInput(kCaption, kPrompt, QStringLiteral("и в на"));
+    ui.expectInput(kSearchCaption, kSearchPrompt, QStringLiteral("и в на"));
     ui.expectMessage(QStringLiteral("В запросе нет слов для поиска: одни служебные слова или знаки."));
     triggerCommand(*form, "mSearchText");
-    ui.expectInput(kCaption, kPrompt, QStringLiteral("бегемот"));
+    ui.expectInput(kSearchCaption, kSearchPrompt, QStringLiteral("бегемот"));
     ui.expectMessage(QStringLiteral("Книги с такими словами не найдены."));
     triggerCommand(*form, "mSearchText");
     EXPECT_EQ(ds().recordCount(), 8);
@@ -88,7 +70,7 @@ TEST_F(SearchWindowTest, NothingFoundAndStopWordsLeaveTheGridAsItWas)
 TEST_F(SearchWindowTest, UnreadableBooksAreCountedInTheStatusBar)
 {
     ASSERT_TRUE(QFile(books[6].file).resize(10)); // the zip is damaged
-    ui.expectInput(kCaption, kPrompt, QStringLiteral("кот"));
+    ui.expectInput(kSearchCaption, kSearchPrompt, QStringLiteral("кот"));
     triggerCommand(*form, "mSearchText");
     EXPECT_EQ(shownTitles(), QStringList{QStringLiteral("Кот")});
     EXPECT_EQ(form->statusMessage(), QStringLiteral("Найдено книг: 1 (не прочитано книг: 1)"));

@@ -349,3 +349,16 @@ TEST_F(SettingsTest, TheReadingPageChecksSurviveARestartAndHyphenationStartsOn)
         }
     }
 }
+
+TEST_F(SettingsTest, TheTextSearchConversionCheckSurvivesARestart)
+{
+    MemorySettingsStore store;
+    ProgramSettings s = loadSettings(store, design);
+    EXPECT_FALSE(s.searchConvert); // absent: off
+    s.searchConvert = true;
+    saveSettings(store, s);
+    EXPECT_EQ(store.readInteger("SearchConvert"), 1);
+    EXPECT_TRUE(loadSettings(store, design).searchConvert);
+    store.writeInteger("SearchConvert", 0);
+    EXPECT_FALSE(loadSettings(store, design).searchConvert);
+}

@@ -119,6 +119,17 @@ inline bool writeEpub(const QString& path, const EpubSpec& spec)
     return writeZip(path, epubMembers(spec));
 }
 
+// META-INF/encryption.xml saying that `member` is encrypted.
+inline ZipMember encryptionOf(const QString& member)
+{
+    return {QStringLiteral("META-INF/encryption.xml"),
+            (QStringLiteral("<encryption xmlns=\"urn:oasis:names:tc:opendocument:xmlns:container\" "
+                            "xmlns:enc=\"http://www.w3.org/2001/04/xmlenc#\"><enc:EncryptedData><enc:CipherData>"
+                            "<enc:CipherReference URI=\"") + member
+             + QStringLiteral("\"/></enc:CipherData></enc:EncryptedData></encryption>"))
+                .toUtf8()};
+}
+
 // A book of `count` chapters "Глава N" with one paragraph each, in manifest order.
 inline EpubSpec simpleBook(int count, const QString& metadata = QStringLiteral("<dc:title>Книга</dc:title>"))
 {
