@@ -108,9 +108,9 @@ TEST_F(ReadingPage, SavedAndCopiedTextHoldsNoneOfTheHyphensDrawn)
     const QString whole = dir.file(QStringLiteral("whole.txt"));
     ui.expectSaveFile(QStringLiteral("Сохранение текста из книги"), whole);
     trigger("mSaveas");
-    const QString saved = QString::fromUtf8(table::readWholeFile(whole));
-    EXPECT_FALSE(saved.contains(kSoft));
-    EXPECT_TRUE(saved.contains(QStringLiteral("Абзац 5.40: достопримечательности переосвидетельствование")));
+    const QString savedText = QString::fromUtf8(table::readWholeFile(whole));
+    EXPECT_FALSE(savedText.contains(kSoft));
+    EXPECT_TRUE(savedText.contains(QStringLiteral("Абзац 5.40: достопримечательности переосвидетельствование")));
 
     const qint64 from = views().richView().shownText().indexOf(QStringLiteral("Абзац 2.2:"));
     views().richView().selectShownRange(int(from), int(from) + 120);

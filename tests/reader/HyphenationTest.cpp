@@ -99,8 +99,9 @@ TEST(Hyphenator, AMissingDictionaryLeavesItsScriptWhole)
     hyphen::Hyphenator h(QStringLiteral("/nonexistent/hyph_ru_RU.dic"), hyphen::defaultEnglishDictionary());
     EXPECT_FALSE(h.hasRussian());
     EXPECT_EQ(dashed(h, QStringLiteral("переносы")), QStringLiteral("переносы"));
-    if (h.hasEnglish())
+    if (h.hasEnglish()) {
         EXPECT_EQ(dashed(h, QStringLiteral("hyphenation")), QStringLiteral("hy-phen-ation"));
+    }
     hyphen::Hyphenator none{QString(), QString()};
     EXPECT_TRUE(none.hyphenated(QStringLiteral("переносы hyphenation")) == QStringLiteral("переносы hyphenation"));
 }
