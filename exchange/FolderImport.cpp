@@ -22,8 +22,16 @@ bool isDotName(const QString& name)
     return name.startsWith(u'.');
 }
 
-// Calls `visit` for each entry directly inside `folder` that is not a dot-name, in the order
-// the file system lists them. An unreadable or vanished folder lists nothing.
+// The lock file an open catalogue keeps beside itself ("books.bon.lock"): never a book, and
+// there while the catalogue being imported into lies in the folder.
+bool isCatalogueLock(const QString& name)
+{
+    return name.endsWith(QStringLiteral(".bon.lock"), Qt::CaseInsensitive);
+}
+
+// Calls `visit` for each entry directly inside `folder` that is neither a dot-name nor a
+// catalogue's lock, in the order the file system lists them. An unreadable or vanished folder
+// lists nothing.
 template <typename Visit>
 void listFolder(const QString& folder, Visit visit)
 {
@@ -31,7 +39,7 @@ void listFolder(const QString& folder, Visit visit)
     while (it.hasNext()) {
         it.next();
         const QFileInfo info = it.fileInfo();
-        if (!isDotName(info.fileName()))
+        if (!isDotName(info.fileName()) && !isCatalogueLock(info.fileName()))
             visit(info);
     }
 }

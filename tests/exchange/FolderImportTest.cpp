@@ -43,6 +43,7 @@ protected:
         makeFile(root + QStringLiteral("/noext"));
         makeFile(root + QStringLiteral("/.hidden.txt"));
         makeFile(root + QStringLiteral("/.dotdir/x.txt"));
+        makeFile(root + QStringLiteral("/books.bon.lock")); // an open catalogue's, never a book
         makeFile(root + QStringLiteral("/sub1/c.txt"));
         makeFile(root + QStringLiteral("/sub1/deep/d.txt"));
         makeFile(root + QStringLiteral("/sub2/e.rtf"));
