@@ -75,8 +75,14 @@ std::vector<int> insertSoftHyphens(QTextDocument& doc, hyphen::Hyphenator& hyphe
 {
     std::vector<int> breaks; // document indexes before the hyphens go in
     std::vector<FragmentEdit> edits;
+    std::vector<QString> texts;
+    texts.reserve(size_t(doc.blockCount()));
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
+        texts.push_back(block.text());
+    const std::vector<QList<int>> breaksByBlock = hyphenator.breaksOfTexts(texts);
+    size_t blockNumber = 0;
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
-        const QList<int> inBlock = hyphenator.breaksOfText(block.text());
+        const QList<int>& inBlock = breaksByBlock[blockNumber++];
         if (inBlock.isEmpty())
             continue;
         const int blockStart = block.position();

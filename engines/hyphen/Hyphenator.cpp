@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 // libhyphen keeps four bytes of each Russian dictionary it loads after hnj_hyphen_free; the
@@ -35,6 +36,8 @@ constexpr int kShortestWord = 7;
 constexpr int kLongestWord = 64;
 constexpr int kLeftMin = 2;
 constexpr int kRightMin = 2;
+// A batch of texts this long (a book, not a paragraph) is worth a second thread.
+constexpr qsizetype kSharedBatchCharacters = 200'000;
 
 enum class Script { None, Cyrillic, Latin };
 
@@ -145,7 +148,8 @@ struct Hyphenator::Dictionary {
 };
 
 Hyphenator::Hyphenator(const QString& russianPath, const QString& englishPath)
-    : russian_(Dictionary::load(russianPath)), english_(Dictionary::load(englishPath))
+    : russianPath_(russianPath), englishPath_(englishPath), russian_(Dictionary::load(russianPath)),
+      english_(Dictionary::load(englishPath))
 {
     cache_.reserve(1 << 15); // a novel's word forms, without growing again and again
 }
@@ -200,6 +204,35 @@ QList<int> Hyphenator::breaksOfText(QStringView text)
         }
         i = end;
     }
+    return out;
+}
+
+std::vector<QList<int>> Hyphenator::breaksOfTexts(const std::vector<QString>& texts)
+{
+    std::vector<QList<int>> out(texts.size());
+    qsizetype total = 0;
+    for (const QString& t : texts)
+        total += t.size();
+    // The half of the characters where the second thread takes over; a short batch stays here.
+    size_t split = texts.size();
+    if (total >= kSharedBatchCharacters && (russian_ || english_)) {
+        qsizetype seen = 0;
+        split = 0;
+        while (split < texts.size() && seen < total / 2)
+            seen += texts[split++].size();
+        if (!helper_)
+            helper_ = std::make_unique<Hyphenator>(russianPath_, englishPath_);
+    }
+    auto run = [&out, &texts](Hyphenator& h, size_t from, size_t to) {
+        for (size_t k = from; k < to; ++k)
+            out[k] = h.breaksOfText(texts[k]);
+    };
+    std::thread second;
+    if (split < texts.size())
+        second = std::thread(run, std::ref(*helper_), split, texts.size());
+    run(*this, 0, split);
+    if (second.joinable())
+        second.join();
     return out;
 }
 

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringView>
 #include <memory>
+#include <vector>
 
 namespace folianto::hyphen {
 
@@ -36,14 +37,22 @@ public:
     // A word is a run of letters; one mixing Cyrillic and Latin letters is left whole.
     QList<int> breaksOfText(QStringView text);
 
+    // breaksOfText of each text. A long batch is shared with a second thread, which has its
+    // own dictionaries and word cache (made at the first such batch and kept), so that the
+    // break points of a whole book take about half the time on two cores.
+    std::vector<QList<int>> breaksOfTexts(const std::vector<QString>& texts);
+
     // `text` with a soft hyphen (U+00AD) at every break point.
     QString hyphenated(QStringView text);
 
 private:
     struct Dictionary;
+    QString russianPath_;
+    QString englishPath_;
     std::unique_ptr<Dictionary> russian_;
     std::unique_ptr<Dictionary> english_;
     QHash<QString, QList<int>> cache_;
+    std::unique_ptr<Hyphenator> helper_; // the second thread's
 };
 
 inline constexpr char16_t kSoftHyphen = u'\u00AD';

@@ -94,6 +94,25 @@ TEST(Hyphenator, BreaksWordsByTheRussianAndEnglishPatterns)
               QStringLiteral("Слож-ное пред-ложе-ние, con-tain-ing words."));
 }
 
+TEST(Hyphenator, ABookLongBatchSharedWithASecondThreadBreaksAsTextByText)
+{
+    if (!dictionariesInstalled())
+        GTEST_SKIP() << "hyphen-ru and hyphen-en-us are not installed";
+    // Long enough to be shared out; each paragraph different so that both caches fill.
+    std::vector<QString> texts;
+    for (const QString& line : longWordsText(6000).split(u'\n'))
+        texts.push_back(line + QStringLiteral(" переосвидетельствование%1").arg(texts.size() % 97 == 0 ? u"ся" : u""));
+    hyphen::Hyphenator batch(hyphen::defaultRussianDictionary(), hyphen::defaultEnglishDictionary());
+    hyphen::Hyphenator single(hyphen::defaultRussianDictionary(), hyphen::defaultEnglishDictionary());
+    const std::vector<QList<int>> all = batch.breaksOfTexts(texts);
+    ASSERT_EQ(all.size(), texts.size());
+    for (size_t k = 0; k < texts.size(); ++k)
+        ASSERT_EQ(all[k], single.breaksOfText(texts[k])) << texts[k].toStdString();
+    EXPECT_FALSE(all.front().isEmpty());
+    EXPECT_FALSE(all.back().isEmpty()); // the second thread's share was hyphenated too
+    EXPECT_TRUE(batch.breaksOfTexts({}).empty());
+}
+
 TEST(Hyphenator, AMissingDictionaryLeavesItsScriptWhole)
 {
     hyphen::Hyphenator h(QStringLiteral("/nonexistent/hyph_ru_RU.dic"), hyphen::defaultEnglishDictionary());
