@@ -220,16 +220,20 @@ std::vector<QList<int>> Hyphenator::breaksOfTexts(const std::vector<QString>& te
         split = 0;
         while (split < texts.size() && seen < total / 2)
             seen += texts[split++].size();
-        if (!helper_)
-            helper_ = std::make_unique<Hyphenator>(russianPath_, englishPath_);
     }
     auto run = [&out, &texts](Hyphenator& h, size_t from, size_t to) {
         for (size_t k = from; k < to; ++k)
             out[k] = h.breaksOfText(texts[k]);
     };
     std::thread second;
-    if (split < texts.size())
-        second = std::thread(run, std::ref(*helper_), split, texts.size());
+    if (split < texts.size()) {
+        // The helper's dictionaries load on its own thread, while this one starts.
+        second = std::thread([this, &run, split, end = texts.size()] {
+            if (!helper_)
+                helper_ = std::make_unique<Hyphenator>(russianPath_, englishPath_);
+            run(*helper_, split, end);
+        });
+    }
     run(*this, 0, split);
     if (second.joinable())
         second.join();
