@@ -1,6 +1,7 @@
 #include "reader/RichReadingView.h"
 
 #include "engines/hyphen/Hyphenator.h"
+#include "engines/outline/BookOutline.h"
 #include "engines/rtf/RtfReader.h"
 #include "engines/textview/ReadingMeasure.h"
 #include "engines/textview/UpdatesSuspended.h"
@@ -322,7 +323,9 @@ void RichReadingView::mouseReleaseEvent(QMouseEvent* event)
 void RichReadingView::mouseMoveEvent(QMouseEvent* event)
 {
     QTextEdit::mouseMoveEvent(event);
-    const bool overLink = anchorAt(event->position().toPoint()).startsWith(u'#');
+    // A link inside the book, or a note reference (its note shows in place).
+    const QString href = anchorAt(event->position().toPoint());
+    const bool overLink = href.startsWith(u'#') || !outline::noteKeyOfHref(href).isEmpty();
     viewport()->setCursor(overLink ? Qt::PointingHandCursor : Qt::IBeamCursor);
 }
 

@@ -166,6 +166,8 @@ TEST_F(ContentsNotes, ANoteShowsInPlaceWhenClickedOrEntered)
     const int scrolled = rich().verticalScrollBar()->value();
     const qint64 top = views().topLinePosition();
 
+    QTest::mouseMove(rich().viewport(), pointOf(ref));
+    EXPECT_EQ(rich().viewport()->cursor().shape(), Qt::PointingHandCursor) << "a reference looks clickable";
     QTest::mouseClick(rich().viewport(), Qt::LeftButton, {}, pointOf(ref));
     ASSERT_TRUE(popupShows(QStringLiteral("1\nТекст первой сноски."))) << "no popup for the clicked reference";
     EXPECT_EQ(rich().verticalScrollBar()->value(), scrolled); // the place does not move
