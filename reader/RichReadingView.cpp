@@ -173,7 +173,7 @@ QMimeData* RichReadingView::createMimeDataFromSelection() const
     const QTextCursor c = textCursor();
     if (!c.hasSelection())
         return mime;
-    const QString soft(QChar(hyphen::kSoftHyphen));
+    const QString soft{QChar(hyphen::kSoftHyphen)};
     mime->setText(selectedShownText().replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n')
                       .replace(QChar::Nbsp, u' '));
     mime->setHtml(QTextDocumentFragment(c).toHtml().remove(soft).remove(QStringLiteral("&shy;")));
