@@ -330,7 +330,7 @@ QString SearchResult::snippet(const QString& partText, int length) const
     return QString::fromStdString(s).simplified();
 }
 
-QString TextIndex::partText(const BookSource& source, int part)
+QString TextIndex::partText(const BookSource& source, int part, reader::DocumentConverter* converter)
 {
     QString text;
     int current = 0;
@@ -344,7 +344,7 @@ QString TextIndex::partText(const BookSource& source, int part)
             ++current;
             length = 0;
         }
-    });
+    }, nullptr, converter);
     return text;
 }
 

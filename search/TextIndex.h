@@ -100,7 +100,7 @@ public:
     SearchResult search(const QString& query, int limit = 0) const;
 
     // The text of one part of a book, as it was indexed.
-    static QString partText(const BookSource& source, int part);
+    static QString partText(const BookSource& source, int part, reader::DocumentConverter* converter = nullptr);
 
     // Messages.
     static QString damagedMessage();

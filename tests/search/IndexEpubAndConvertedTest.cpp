@@ -135,6 +135,12 @@ TEST_F(IndexEpubAndConverted, WordAndHtmlAreConvertedOnlyWithAConverter)
     EXPECT_EQ(again.unchanged, 2);
     EXPECT_EQ(again.failed, 1);
     EXPECT_EQ(converter.calls, 3);
+
+    // The passage of a converted book is read through the converter too.
+    search::BookSource page;
+    page.file = dir.file(QStringLiteral("books/page.html"));
+    EXPECT_TRUE(search::TextIndex::partText(page, 0).isEmpty());
+    EXPECT_TRUE(search::TextIndex::partText(page, 0, &converter).contains(QStringLiteral("Бегемоты в реке")));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "CatalogueFile.h"
 #include "Console.h"
 #include "catalogue/CatalogueRecord.h"
+#include "reader/LibreOfficeConverter.h"
 #include "search/CatalogueBooks.h"
 #include "search/TextIndex.h"
 
@@ -46,6 +47,9 @@ int runSearch(const QStringList& args)
     try {
         const search::SearchResult result = search::TextIndex(args.first()).search(query);
         const QHash<qint64, RowText> texts = rowTexts(ds);
+        // A Word or HTML book is only found when it was indexed converted: its passage needs
+        // the same conversion.
+        reader::LibreOfficeConverter office;
         QString out;
         for (size_t i = 0; i < result.hits.size(); ++i) {
             const search::SearchHit& hit = result.hits[i];
@@ -53,7 +57,7 @@ int runSearch(const QStringList& args)
             if (rows.isEmpty())
                 continue; // the row left the catalogue after the last index
             const QString snippet =
-                result.snippet(search::TextIndex::partText(sources.value(hit.key), result.part(i)));
+                result.snippet(search::TextIndex::partText(sources.value(hit.key), result.part(i), &office));
             for (const qint64 id : rows) {
                 const RowText& t = texts[id];
                 out += t.title + u'\t' + t.author + u'\t' + snippet + u'\n';
