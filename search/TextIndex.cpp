@@ -324,10 +324,19 @@ QString SearchResult::snippet(const QString& partText, int length) const
 {
     QString text = partText;
     foldYo(text);
-    const std::string s = mset_.snippet(text.toStdString(), size_t(length), WordTerms::stemmer(),
-                                        Xapian::MSet::SNIPPET_BACKGROUND_MODEL | Xapian::MSet::SNIPPET_EXHAUSTIVE,
-                                        "", "", "...");
-    return QString::fromStdString(s).simplified();
+    const QString ellipsis = QStringLiteral("...");
+    QString passage = QString::fromStdString(mset_.snippet(
+        text.toStdString(), size_t(length), WordTerms::stemmer(),
+        Xapian::MSet::SNIPPET_BACKGROUND_MODEL | Xapian::MSet::SNIPPET_EXHAUSTIVE, "", "", ellipsis.toStdString()));
+    // The passage is cut from the folded text, where ё became е letter for letter: the same
+    // stretch of the book's own text gives the letters back.
+    const bool before = passage.startsWith(ellipsis);
+    const bool after = passage.endsWith(ellipsis) && passage.size() >= (before ? 6 : 3);
+    const QString core = passage.sliced(before ? 3 : 0, passage.size() - (before ? 3 : 0) - (after ? 3 : 0));
+    const qsizetype at = core.isEmpty() ? -1 : text.indexOf(core);
+    if (at >= 0)
+        passage = (before ? ellipsis : QString()) + partText.mid(at, core.size()) + (after ? ellipsis : QString());
+    return passage.simplified();
 }
 
 QString TextIndex::partText(const BookSource& source, int part, reader::DocumentConverter* converter)

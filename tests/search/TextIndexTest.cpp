@@ -242,7 +242,7 @@ TEST_F(TextIndexTest, LongBookIsIndexedInPartsAndFoundToTheEnd)
     const QByteArray line = codepage::toCp1251(QStringLiteral("Обычная строка скучного текста без особых слов.\r\n"));
     while (text.size() < 3 * search::TextIndex::kPartLength)
         text += line;
-    text += codepage::toCp1251(QStringLiteral("В самом конце появился розовый фламинго.\r\n"));
+    text += codepage::toCp1251(QStringLiteral("В самом конце пришёл розовый фламинго.\r\n"));
     std::vector<CatalogueBook> one{{QStringLiteral("Длинная"), {}, dir.write(QStringLiteral("books/long.txt"), text)}};
     books = one;
     writeCatalogue(cataloguePath, one);
@@ -253,7 +253,8 @@ TEST_F(TextIndexTest, LongBookIsIndexedInPartsAndFoundToTheEnd)
     ASSERT_EQ(r.hits.size(), 1u); // one hit per book, however many parts
     EXPECT_GE(r.part(0), 2);
     const QString snippet = r.snippet(search::TextIndex::partText(load(cataloguePath).books[0].source, r.part(0)));
-    EXPECT_TRUE(snippet.contains(QStringLiteral("фламинго"))) << snippet.toStdString();
+    // The passage is the book's own text, ё included.
+    EXPECT_TRUE(snippet.contains(QStringLiteral("пришёл розовый фламинго"))) << snippet.toStdString();
 }
 
 TEST_F(TextIndexTest, BooksWithMoreOfTheWordComeFirst)
