@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QLibraryInfo>
+#include <QLineEdit>
 #include <QTranslator>
 #include <QMessageBox>
 #include <QPointer>
@@ -117,12 +118,19 @@ Answer QtInteraction::ask(const QString& text, Question question, MessageKind ki
 std::optional<QString> QtInteraction::inputText(const QString& caption, const QString& prompt,
                                                 const QString& initial)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(dialogParent(), caption, displayText(prompt),
-                                               QLineEdit::Normal, initial, &ok);
-    if (!ok)
+    QInputDialog dialog(dialogParent());
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(displayText(prompt));
+    dialog.setTextValue(initial);
+    // Wide enough for the window manager to show the whole caption, with the program's name
+    // it adds and the title bar's buttons. The dialog's layout sets its size from its
+    // children, so the width goes to the edit.
+    const QString shownTitle = caption + QStringLiteral(" — ") + QGuiApplication::applicationDisplayName();
+    if (auto* edit = dialog.findChild<QLineEdit*>())
+        edit->setMinimumWidth(QFontMetrics(QApplication::font()).horizontalAdvance(shownTitle) + 120);
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return text;
+    return dialog.textValue();
 }
 
 QString QtInteraction::openFileName(const FileDialogRequest& r)
