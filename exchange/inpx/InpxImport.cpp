@@ -56,6 +56,14 @@ std::vector<QString> listArchives(const QStringList& listNames, const QString& l
     return paths;
 }
 
+QStringList listNamesOf(const InpxIndex& index)
+{
+    QStringList names;
+    for (const InpList& list : index.lists)
+        names.append(list.name);
+    return names;
+}
+
 // Formats the reader shows itself; a book in any other goes to the external program.
 bool readerShows(QByteArrayView ext)
 {
@@ -311,10 +319,7 @@ std::unique_ptr<ArchiveScan> scanArchives(const QString& indexPath, const QStrin
 
 std::unique_ptr<ArchiveScan> scanArchives(const InpxIndex& index, const InpxOptions& options)
 {
-    QStringList names;
-    for (const InpList& list : index.lists)
-        names.append(list.name);
-    return scanArchives(index.path, names, options);
+    return scanArchives(index.path, listNamesOf(index), options);
 }
 
 InpxCounts importInpx(const InpxIndex& index, const InpxOptions& options, ImportSink& sink, ArchiveScan* scan)
@@ -329,11 +334,8 @@ InpxCounts importInpx(const InpxIndex& index, const InpxOptions& options, Import
 
 bool archivesBesideIndex(const InpxIndex& index)
 {
-    const QDir folder = QFileInfo(index.path).absoluteDir();
-    for (const InpList& list : index.lists)
-        if (QFileInfo(folder.filePath(list.name + QStringLiteral(".zip"))).isFile())
-            return true;
-    return false;
+    const std::vector<QString> paths = listArchives(listNamesOf(index), libraryOf(index.path, {}));
+    return std::any_of(paths.begin(), paths.end(), [](const QString& path) { return QFileInfo(path).isFile(); });
 }
 
 } // namespace folianto::exchange::inpx
