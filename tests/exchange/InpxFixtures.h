@@ -76,12 +76,6 @@ inline void writeArchive(const QString& path, const QStringList& members)
     makeZip(path, items);
 }
 
-// An empty catalogue table to import into.
-inline void newInpxCatalogue(table::Dataset& ds)
-{
-    newCatalogueTable(ds);
-}
-
 inline exchange::inpx::InpxCounts importInto(table::Dataset& ds, const QString& inpx,
                                              const exchange::inpx::InpxOptions& options = {})
 {
