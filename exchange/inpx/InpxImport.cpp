@@ -46,16 +46,23 @@ QString archivePath(const QString& library, QString relative)
     return QDir::toNativeSeparators(path);
 }
 
+// The archive a list's books are in: the list's name with ".zip", in the library folder.
+QString listArchive(const QString& library, const QString& listName)
+{
+    return archivePath(library, listName + QStringLiteral(".zip"));
+}
+
 // The archive of each list, in the order of the lists.
 std::vector<QString> listArchives(const QStringList& listNames, const QString& library)
 {
     std::vector<QString> paths;
     for (const QString& name : listNames)
-        if (QString path = archivePath(library, name + QStringLiteral(".zip")); !path.isEmpty())
+        if (QString path = listArchive(library, name); !path.isEmpty())
             paths.push_back(std::move(path));
     return paths;
 }
 
+// The names of the index's lists, in their order.
 QStringList listNamesOf(const InpxIndex& index)
 {
     QStringList names;
@@ -140,7 +147,7 @@ public:
     {
         for (const InpList& list : index_.lists) {
             // The list's own archive, and the one a FOLDER named last, are looked up once.
-            const Target own = targetFor(archivePathFor(list.name + QStringLiteral(".zip")));
+            const Target own = targetFor(listArchive(library_, list.name));
             QByteArray lastFolder;
             Target named;
             readInpLines(
