@@ -7,8 +7,7 @@ namespace folianto::util {
 void pinLocalTimeZone()
 {
 #if defined(__linux__)
-    if (!std::getenv("TZ"))
-        setenv("TZ", ":/etc/localtime", 0);
+    setenv("TZ", ":/etc/localtime", 0); // 0: a TZ already set stays
 #endif
 }
 

@@ -51,6 +51,16 @@ QString zipError(zip_t* za)
     return QString::fromLocal8Bit(zip_strerror(za));
 }
 
+// The reason zip_open gave, by its error code.
+QString openError(int code)
+{
+    zip_error_t reason;
+    zip_error_init_with_code(&reason, code);
+    const QString text = QString::fromLocal8Bit(zip_error_strerror(&reason));
+    zip_error_fini(&reason);
+    return text;
+}
+
 // Opens entry `index` for reading, with the password (in the archive's codepage) when one is set.
 zip_file_t* openEncrypted(zip_t* za, zip_uint64_t index, const QString& password)
 {
@@ -104,10 +114,7 @@ bool Vzp::readDirectory()
     int error = 0;
     za_ = zip_open(QFile::encodeName(archiveName_).constData(), ZIP_RDONLY, &error);
     if (!za_) {
-        zip_error_t ze;
-        zip_error_init_with_code(&ze, error);
-        lastError_ = QString::fromLocal8Bit(zip_error_strerror(&ze));
-        zip_error_fini(&ze);
+        lastError_ = openError(error);
         return false;
     }
     const zip_int64_t n = zip_get_num_entries(za_, 0);
@@ -320,10 +327,7 @@ bool Vzp::pack()
     const int flags = ZIP_CREATE | (update_ ? 0 : ZIP_TRUNCATE);
     zip_t* za = zip_open(QFile::encodeName(archiveName_).constData(), flags, &error);
     if (!za) {
-        zip_error_t reason;
-        zip_error_init_with_code(&reason, error);
-        lastError_ = QString::fromLocal8Bit(zip_error_strerror(&reason));
-        zip_error_fini(&reason);
+        lastError_ = openError(error);
         return false;
     }
     const QByteArray pass = codepage::toCp1251(password_);

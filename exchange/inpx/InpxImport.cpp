@@ -46,14 +46,29 @@ QString archivePath(const QString& library, QString relative)
     return QDir::toNativeSeparators(path);
 }
 
+// The archive a list's books are in: the list's name with ".zip", in the library folder.
+QString listArchive(const QString& library, const QString& listName)
+{
+    return archivePath(library, listName + QStringLiteral(".zip"));
+}
+
 // The archive of each list, in the order of the lists.
 std::vector<QString> listArchives(const QStringList& listNames, const QString& library)
 {
     std::vector<QString> paths;
     for (const QString& name : listNames)
-        if (QString path = archivePath(library, name + QStringLiteral(".zip")); !path.isEmpty())
+        if (QString path = listArchive(library, name); !path.isEmpty())
             paths.push_back(std::move(path));
     return paths;
+}
+
+// The names of the index's lists, in their order.
+QStringList listNamesOf(const InpxIndex& index)
+{
+    QStringList names;
+    for (const InpList& list : index.lists)
+        names.append(list.name);
+    return names;
 }
 
 // Formats the reader shows itself; a book in any other goes to the external program.
@@ -132,7 +147,7 @@ public:
     {
         for (const InpList& list : index_.lists) {
             // The list's own archive, and the one a FOLDER named last, are looked up once.
-            const Target own = targetFor(archivePathFor(list.name + QStringLiteral(".zip")));
+            const Target own = targetFor(listArchive(library_, list.name));
             QByteArray lastFolder;
             Target named;
             readInpLines(
@@ -311,10 +326,7 @@ std::unique_ptr<ArchiveScan> scanArchives(const QString& indexPath, const QStrin
 
 std::unique_ptr<ArchiveScan> scanArchives(const InpxIndex& index, const InpxOptions& options)
 {
-    QStringList names;
-    for (const InpList& list : index.lists)
-        names.append(list.name);
-    return scanArchives(index.path, names, options);
+    return scanArchives(index.path, listNamesOf(index), options);
 }
 
 InpxCounts importInpx(const InpxIndex& index, const InpxOptions& options, ImportSink& sink, ArchiveScan* scan)
@@ -329,11 +341,8 @@ InpxCounts importInpx(const InpxIndex& index, const InpxOptions& options, Import
 
 bool archivesBesideIndex(const InpxIndex& index)
 {
-    const QDir folder = QFileInfo(index.path).absoluteDir();
-    for (const InpList& list : index.lists)
-        if (QFileInfo(folder.filePath(list.name + QStringLiteral(".zip"))).isFile())
-            return true;
-    return false;
+    const std::vector<QString> paths = listArchives(listNamesOf(index), libraryOf(index.path, {}));
+    return std::any_of(paths.begin(), paths.end(), [](const QString& path) { return QFileInfo(path).isFile(); });
 }
 
 } // namespace folianto::exchange::inpx

@@ -2,6 +2,7 @@
 // codes.
 
 #include "InpxFixtures.h"
+#include "catalogue/CatalogueFixtures.h"
 #include "support/CatTool.h"
 
 #include <QFile>
@@ -30,11 +31,7 @@ protected:
 
     QStringList catalogueColumn(const QString& field)
     {
-        table::Dataset ds;
-        ds.setFieldDefs(catalogue::catalogueFieldDefs());
-        ds.setFileName(catalogueFile);
-        ds.open();
-        return inpxColumn(ds, field);
+        return readRows(catalogueFile, [&field](const table::Dataset& ds) { return ds.asString(field); });
     }
 
     TempDir dir;

@@ -15,6 +15,12 @@
 
 namespace folianto::test {
 
+// Fields joined by 0x04, with the trailing separator and a line end.
+inline QByteArray inpLine(const QList<QByteArray>& fields, const QByteArray& end = "\r\n")
+{
+    return fields.join('\x04') + '\x04' + end;
+}
+
 // One book line of the default structure
 // AUTHOR;GENRE;TITLE;SERIES;SERNO;FILE;SIZE;LIBID;DEL;EXT;DATE;LANG;LIBRATE;KEYWORDS.
 struct InpBookLine {
@@ -28,20 +34,12 @@ struct InpBookLine {
     QByteArray del = "0";
     QByteArray ext = "fb2";
 
-    QByteArray fields() const
-    {
-        return QList<QByteArray>{author, genre, title, series, serno, file, size, "101", del, ext, "2017-01-31", "ru", "5", ""}
-            .join('\x04');
-    }
     // With the separator after the last field and the line end.
-    QByteArray line(const QByteArray& end = "\r\n") const { return fields() + '\x04' + end; }
+    QByteArray line(const QByteArray& end = "\r\n") const
+    {
+        return inpLine({author, genre, title, series, serno, file, size, "101", del, ext, "2017-01-31", "ru", "5", ""}, end);
+    }
 };
-
-// Fields joined by 0x04, with the trailing separator and a line end.
-inline QByteArray inpLine(const QList<QByteArray>& fields, const QByteArray& end = "\r\n")
-{
-    return fields.join('\x04') + '\x04' + end;
-}
 
 struct InpxSpec {
     QByteArray collection = "Тестовая библиотека";
@@ -74,12 +72,6 @@ inline void writeArchive(const QString& path, const QStringList& members)
         items.append(it);
     }
     makeZip(path, items);
-}
-
-// An empty catalogue table to import into.
-inline void newInpxCatalogue(table::Dataset& ds)
-{
-    newCatalogueTable(ds);
 }
 
 inline exchange::inpx::InpxCounts importInto(table::Dataset& ds, const QString& inpx,

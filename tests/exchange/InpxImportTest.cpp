@@ -16,7 +16,7 @@ using exchange::inpx::InpxOptions;
 
 class InpxImport : public ::testing::Test {
 protected:
-    void SetUp() override { newInpxCatalogue(ds); }
+    void SetUp() override { newCatalogueTable(ds); }
 
     QString lib(const QString& name) const { return QDir::cleanPath(dir.file(name)); }
 
@@ -168,7 +168,7 @@ TEST_F(InpxImport, LayoutsOfStructureInfo)
     for (const LayoutCase& c : cases) {
         SCOPED_TRACE(c.name);
         table::Dataset fresh;
-        newInpxCatalogue(fresh);
+        newCatalogueTable(fresh);
         oneList(c.line, {"101.fb2", "102.fb2"}, c.structure);
         const InpxCounts counts = importInto(fresh, lib("lib.inpx"));
         ASSERT_EQ(counts.added, 1);
@@ -191,7 +191,7 @@ TEST_F(InpxImport, DeletedBooksAreSkippedUnlessAskedFor)
     EXPECT_EQ(skipped.deletedSkipped, 1);
 
     table::Dataset all;
-    newInpxCatalogue(all);
+    newCatalogueTable(all);
     InpxOptions options;
     options.includeDeleted = true;
     const InpxCounts included = importInto(all, lib("lib.inpx"), options);
@@ -249,7 +249,7 @@ TEST_F(InpxImport, FolderNamesTheArchiveInsideTheLibraryOnly)
         spec.lists = {{"x.inp", inpLine({"А,Б,:", "sf:", "Т", "", "", "7", "1", "1", "0", "fb2", "d", "1", c.folder, "ru"})}};
         writeInpx(dir.file(QStringLiteral("library/index.inpx")), spec);
         table::Dataset fresh;
-        newInpxCatalogue(fresh);
+        newCatalogueTable(fresh);
         const InpxCounts counts = importInto(fresh, dir.file(QStringLiteral("library/index.inpx")));
         EXPECT_EQ(counts.added, c.imported ? 1 : 0);
         EXPECT_EQ(counts.outsideLibrary, c.imported ? 0 : 1);

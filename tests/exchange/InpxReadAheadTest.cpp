@@ -43,13 +43,13 @@ TEST_F(InpxReadAhead, GivesTheRowsAndCountsOfReadingInTurn)
 {
     makeLibrary();
     table::Dataset inTurn;
-    newInpxCatalogue(inTurn);
+    newCatalogueTable(inTurn);
     exchange::TableSink inTurnSink(inTurn);
     const inpx::InpxCounts expected = inpx::importInpx(inpx::InpxIndex::read(lib("lib.inpx")), {}, inTurnSink);
 
     inpx::LibraryReadAhead ahead(lib("lib.inpx"), {});
     table::Dataset ds;
-    newInpxCatalogue(ds);
+    newCatalogueTable(ds);
     exchange::TableSink sink(ds);
     const inpx::InpxCounts counts = inpx::importInpx(ahead.index(), {}, sink, ahead.scan());
 
