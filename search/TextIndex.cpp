@@ -241,9 +241,9 @@ IndexCounts TextIndex::updateIn(Xapian::WritableDatabase& db, const std::vector<
             }
         }
         // Documents that only a converter reads (also those found inside an archive) are read
-        // here: the converter runs programs and may keep the window painted.
+        // here: the converter runs programs and may keep the window painted. The book's old
+        // parts went above, and a book left for conversion was handed on no part.
         if (result == TextResult::NeedsConversion && options.converter) {
-            db.delete_document(uniqueTerm(book.key));
             PartBuilder builder(words, book, p.stamp, [&writer](IndexedPart&& part) { writer.add(std::move(part)); });
             result = readBookText(book.source, [&builder](const QString& piece) { builder.add(piece); }, &why,
                                   options.converter);
