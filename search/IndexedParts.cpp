@@ -38,7 +38,6 @@ void PartBuilder::emitPart()
     doc.add_value(kKeySlot, key_);
     doc.add_value(kStampSlot, stamp_);
     doc.add_value(kPartSlot, std::to_string(number_));
-    doc.set_data(key_);
     ++number_;
     IndexedPart full = std::move(part_);
     part_ = IndexedPart{};
