@@ -21,7 +21,7 @@ void PartBuilder::add(const QString& piece)
 {
     words_.add(piece, part_.document, position_);
     part_.length += piece.size();
-    if (part_.length >= TextIndex::kPartLength)
+    if (partIsFull(part_.length))
         emitPart();
 }
 

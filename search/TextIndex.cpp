@@ -345,11 +345,10 @@ QString TextIndex::partText(const BookSource& source, int part, reader::Document
     int current = 0;
     qsizetype length = 0;
     readBookText(source, [&](const QString& piece) {
-        // A part ends with the piece that takes it to its length, as while indexing.
         if (current == part)
             text += piece;
         length += piece.size();
-        if (length >= kPartLength) {
+        if (partIsFull(length)) {
             ++current;
             length = 0;
         }
