@@ -200,7 +200,7 @@ IndexCounts TextIndex::updateIn(Xapian::WritableDatabase& db, const std::vector<
     std::vector<ReadAhead::Job> jobs;
     for (size_t i = 0; i < books.size(); ++i)
         if (plan[i].action == Action::Read)
-            jobs.push_back({int(i), &books[i], plan[i].stamp});
+            jobs.push_back({&books[i], plan[i].stamp});
 
     IndexCounts counts;
     PartWriter writer(db);
