@@ -1,5 +1,6 @@
 #include "search/BookText.h"
 
+#include "catalogue/CatalogueRecord.h"
 #include "engines/archive/HaDirectory.h"
 #include "engines/archive/RarReader.h"
 #include "engines/archive/Vzp.h"
@@ -36,7 +37,7 @@ bool isWordOrHtmlSuffix(const QString& name)
 
 bool asksForConversion(const QString& alter)
 {
-    return alter == QLatin1String("R") || alter == QLatin1String("T");
+    return alter == catalogue::alter::WordToRtf || alter == catalogue::alter::WordToText;
 }
 
 // Gathers decoded text and hands it on in pieces that end after a blank or a line end.

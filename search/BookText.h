@@ -18,7 +18,7 @@ struct BookSource {
     QString file;  // the book or archive file
     int arc = 0;   // `_Arc`: the entry of an archive
     QString oem;   // `_Oem`: "Y", "K", "N", "U" or empty (detected)
-    QString alter; // `_Alter`: "R" or "T" ask for a Word conversion
+    QString alter; // `_Alter`: catalogue::alter::WordToRtf or WordToText ask for a Word conversion
 };
 
 enum class TextResult { Read, NeedsConversion, Failed };

@@ -21,7 +21,7 @@ void PartBuilder::add(const QString& piece)
 {
     words_.add(piece, part_.document, position_);
     part_.length += piece.size();
-    if (part_.length >= TextIndex::kPartLength)
+    if (partIsFull(part_.length))
         emitPart();
 }
 
@@ -38,7 +38,6 @@ void PartBuilder::emitPart()
     doc.add_value(kKeySlot, key_);
     doc.add_value(kStampSlot, stamp_);
     doc.add_value(kPartSlot, std::to_string(number_));
-    doc.set_data(key_);
     ++number_;
     IndexedPart full = std::move(part_);
     part_ = IndexedPart{};

@@ -20,6 +20,13 @@ inline constexpr Xapian::valueno kPartSlot = 2;  // the part's number
 // The term that every part of the book with this key carries.
 std::string uniqueTerm(const QString& key);
 
+// True when a part of `length` characters is full: a part ends with the piece that takes it to
+// TextIndex::kPartLength, alike while indexing and when a part's text is read back.
+inline bool partIsFull(qsizetype length)
+{
+    return length >= TextIndex::kPartLength;
+}
+
 struct IndexedPart {
     Xapian::Document document;
     qsizetype length = 0; // characters of text in it

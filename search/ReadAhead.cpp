@@ -51,12 +51,10 @@ void ReadAhead::run()
     try {
         for (const Job& job : jobs_) {
             Item done;
-            done.book = job.book;
             done.done = true;
             try {
-                PartBuilder builder(words, *job.source, job.stamp, [this, &job](IndexedPart&& part) {
+                PartBuilder builder(words, *job.source, job.stamp, [this](IndexedPart&& part) {
                     Item item;
-                    item.book = job.book;
                     item.part = std::move(part);
                     push(std::move(item));
                 });

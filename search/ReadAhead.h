@@ -17,12 +17,10 @@ namespace folianto::search {
 class ReadAhead {
 public:
     struct Job {
-        int book = 0; // the caller's number of the book
         const IndexedBook* source = nullptr;
         std::string stamp;
     };
     struct Item {
-        int book = 0;
         bool done = false;   // false: `part` is the next part of the book
         IndexedPart part;
         TextResult result = TextResult::Failed; // when done

@@ -45,7 +45,7 @@ void SearchCommands::run()
     }
 
     const CatalogueBooks books = catalogueBooks(cat.Ds(), cat.fileName());
-    TextIndex index(cat.fileName(), host_.indexCacheRoot());
+    TextIndex index(cat.fileName());
     IndexCounts counts;
     SearchResult result;
     // The progress bar goes away however the update ends.

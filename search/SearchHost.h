@@ -21,8 +21,6 @@ public:
     // Filters the grid to these rows, in this order, as a filter "&Фильтр" undoes; the
     // filter's caption tells the query.
     virtual void narrowToRows(const std::vector<qint64>& rowIds, const QString& query) = 0;
-    // Where the indexes live; empty: the user's cache folder.
-    virtual QString indexCacheRoot() const { return {}; }
     // The converter for Word and HTML books when the user asked the search to convert them;
     // nullptr leaves them out of the index.
     virtual reader::DocumentConverter* documentConverter() { return nullptr; }

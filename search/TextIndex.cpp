@@ -200,7 +200,7 @@ IndexCounts TextIndex::updateIn(Xapian::WritableDatabase& db, const std::vector<
     std::vector<ReadAhead::Job> jobs;
     for (size_t i = 0; i < books.size(); ++i)
         if (plan[i].action == Action::Read)
-            jobs.push_back({int(i), &books[i], plan[i].stamp});
+            jobs.push_back({&books[i], plan[i].stamp});
 
     IndexCounts counts;
     PartWriter writer(db);
@@ -241,9 +241,9 @@ IndexCounts TextIndex::updateIn(Xapian::WritableDatabase& db, const std::vector<
             }
         }
         // Documents that only a converter reads (also those found inside an archive) are read
-        // here: the converter runs programs and may keep the window painted.
+        // here: the converter runs programs and may keep the window painted. The book's old
+        // parts went above, and a book left for conversion was handed on no part.
         if (result == TextResult::NeedsConversion && options.converter) {
-            db.delete_document(uniqueTerm(book.key));
             PartBuilder builder(words, book, p.stamp, [&writer](IndexedPart&& part) { writer.add(std::move(part)); });
             result = readBookText(book.source, [&builder](const QString& piece) { builder.add(piece); }, &why,
                                   options.converter);
@@ -345,11 +345,10 @@ QString TextIndex::partText(const BookSource& source, int part, reader::Document
     int current = 0;
     qsizetype length = 0;
     readBookText(source, [&](const QString& piece) {
-        // A part ends with the piece that takes it to its length, as while indexing.
         if (current == part)
             text += piece;
         length += piece.size();
-        if (length >= kPartLength) {
+        if (partIsFull(length)) {
             ++current;
             length = 0;
         }

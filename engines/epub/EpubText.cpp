@@ -2,33 +2,42 @@
 
 #include "engines/epub/EpubXml.h"
 
-#include <QSet>
+#include <algorithm>
+#include <array>
 
 namespace folianto::epub {
 
 namespace {
 
+// The names are compared where they lie in the parser: no string is made for each element.
+template <size_t N>
+bool isOneOf(QStringView name, const std::array<QLatin1String, N>& names)
+{
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
 // Elements whose content is not text to read.
 bool isHidden(QStringView name)
 {
-    static const QSet<QString> hidden{QStringLiteral("head"),     QStringLiteral("script"), QStringLiteral("style"),
-                                      QStringLiteral("template"), QStringLiteral("title"),  QStringLiteral("desc"),
-                                      QStringLiteral("metadata"), QStringLiteral("svg")};
-    return hidden.contains(name.toString());
+    static constexpr std::array hidden{QLatin1String("head"),     QLatin1String("script"), QLatin1String("style"),
+                                       QLatin1String("template"), QLatin1String("title"),  QLatin1String("desc"),
+                                       QLatin1String("metadata"), QLatin1String("svg")};
+    return isOneOf(name, hidden);
 }
 
 // Elements that sit inside a line of text: no word ends at their edges.
 bool isInline(QStringView name)
 {
-    static const QSet<QString> inlines = [] {
-        QSet<QString> s;
-        for (const char* n : {"a", "abbr", "b", "bdi", "bdo", "big", "cite", "code", "del", "dfn", "em", "font",
-                              "i", "ins", "kbd", "mark", "q", "rb", "ruby", "s", "samp", "small", "span", "strike",
-                              "strong", "sub", "sup", "time", "tt", "u", "var", "wbr"})
-            s.insert(QLatin1String(n));
-        return s;
-    }();
-    return inlines.contains(name.toString());
+    static constexpr std::array inlines{
+        QLatin1String("a"),    QLatin1String("abbr"),   QLatin1String("b"),      QLatin1String("bdi"),
+        QLatin1String("bdo"),  QLatin1String("big"),    QLatin1String("cite"),   QLatin1String("code"),
+        QLatin1String("del"),  QLatin1String("dfn"),    QLatin1String("em"),     QLatin1String("font"),
+        QLatin1String("i"),    QLatin1String("ins"),    QLatin1String("kbd"),    QLatin1String("mark"),
+        QLatin1String("q"),    QLatin1String("rb"),     QLatin1String("ruby"),   QLatin1String("s"),
+        QLatin1String("samp"), QLatin1String("small"),  QLatin1String("span"),   QLatin1String("strike"),
+        QLatin1String("strong"), QLatin1String("sub"),  QLatin1String("sup"),    QLatin1String("time"),
+        QLatin1String("tt"),   QLatin1String("u"),      QLatin1String("var"),    QLatin1String("wbr")};
+    return isOneOf(name, inlines);
 }
 
 } // namespace
