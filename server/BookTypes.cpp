@@ -1,5 +1,7 @@
 #include "server/BookTypes.h"
 
+#include "engines/codepage/EncodingCode.h"
+
 #include <QFileInfo>
 #include <QUrl>
 
@@ -31,13 +33,14 @@ constexpr Known kKnown[] = {
 
 QByteArray charsetOf(const QString& oem)
 {
-    if (oem == u"Y")
+    namespace code = codepage::encoding;
+    if (oem == code::Dos)
         return "IBM866";
-    if (oem == u"K")
+    if (oem == code::Koi)
         return "KOI8-R";
-    if (oem == u"N")
+    if (oem == code::Win)
         return "windows-1251";
-    if (oem == u"U")
+    if (oem == code::Unicode)
         return "utf-8";
     return {};
 }
