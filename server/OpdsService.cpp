@@ -65,7 +65,8 @@ HttpResponse OpdsService::handle(const HttpRequest& request)
         return r;
     }
     QString error;
-    if (!library_.refresh(&error) && library_.bookCount() == 0 && library_.loadedAt().isNull())
+    // A catalogue that cannot be read again is served as it was last loaded.
+    if (!library_.refresh(&error) && library_.loadedAt().isNull())
         return HttpResponse::text(500, QStringLiteral("The catalogue cannot be read: ") + error);
     return route(request);
 }
