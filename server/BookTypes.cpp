@@ -62,12 +62,6 @@ QByteArray mimeTypeOf(const QString& fileName, const QString& oem)
 
 bool isFb2Name(const QString& fileName) { return QFileInfo(fileName).suffix().compare(u"fb2", Qt::CaseInsensitive) == 0; }
 
-bool hasCoverFormat(const QString& fileName)
-{
-    const QString suffix = QFileInfo(fileName).suffix().toLower();
-    return suffix == u"fb2" || suffix == u"epub";
-}
-
 QByteArray contentDisposition(const QString& fileName)
 {
     QByteArray plain;

@@ -258,9 +258,11 @@ HttpResponse OpdsService::booksFeed(const QString& id, const QString& title, con
         const QString name = bookFileName(book.fileName, book.arc, names_);
         if (!name.isEmpty()) {
             entry.type = mimeTypeOf(name, book.oem);
-            if (isFb2Name(name))
+            // Covers are read from FictionBooks only: no other book gets links that would not be served.
+            if (isFb2Name(name)) {
                 entry.altType = kFb2AltType;
-            entry.images = hasCoverFormat(name);
+                entry.images = true;
+            }
         }
         feed.bookEntry(entry);
     }

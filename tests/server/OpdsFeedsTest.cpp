@@ -141,6 +141,16 @@ TEST_F(OpdsFeedsTest, BookEntriesCarryTheirTypeAndImagesForFictionBooks)
     EXPECT_FALSE(e.entries[0].links.contains("http://opds-spec.org/image"));
 }
 
+TEST_F(OpdsFeedsTest, AnEpubBookHasNoImageLinksForItsCoverIsNotServed)
+{
+    writeCatalogue(catalogue, {{"Книга", "Автор", "", "", "/books/book.epub"}});
+    const Feed books = feed("/opds/titles/%D0%9A");
+    ASSERT_EQ(books.entries.size(), 1u);
+    EXPECT_EQ(books.entries[0].types["http://opds-spec.org/acquisition"], "application/epub+zip");
+    EXPECT_FALSE(books.entries[0].links.contains("http://opds-spec.org/image"));
+    EXPECT_FALSE(books.entries[0].links.contains("http://opds-spec.org/image/thumbnail"));
+}
+
 TEST_F(OpdsFeedsTest, IdsStayWhenOtherRowsChangeAndTheCatalogueIsReloaded)
 {
     const QString before = feed("/opds/titles/%D0%92").entries[0].id;
