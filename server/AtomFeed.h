@@ -36,8 +36,6 @@ public:
     static QString timestamp(const QDateTime& t); // RFC 3339 in UTC
 
 private:
-    void beginEntries();
-
     QByteArray out_;
     QXmlStreamWriter xml_;
 };

@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <optional>
 
 namespace folianto::server {
 
@@ -68,6 +69,22 @@ private:
 
 BookBytesFailure fail(int status, const QString& reason) { return {status, reason}; }
 
+// Entry number `arc` of a directory read from an archive; null with `failure` set when the
+// directory could not be read or has no such entry.
+template <class Entries>
+const typename Entries::value_type* entryAt(const std::optional<Entries>& entries, int arc, BookBytesFailure& failure)
+{
+    if (!entries) {
+        failure = fail(500, QStringLiteral("the archive cannot be read"));
+        return nullptr;
+    }
+    if (arc < 0 || arc >= entries->size()) {
+        failure = fail(404, QStringLiteral("the archive has no such entry"));
+        return nullptr;
+    }
+    return &entries->at(arc);
+}
+
 std::unique_ptr<BookBytes> openZipEntry(const QString& path, int arc, const QString& password, BookBytesFailure& failure)
 {
     auto zip = std::make_unique<archive::Vzp>();
@@ -104,14 +121,9 @@ std::unique_ptr<BookBytes> openRarEntry(const QString& path, int arc, const QStr
 {
     archive::RarReader rar(path, password);
     const auto entries = rar.entries();
-    if (!entries) {
-        failure = fail(500, QStringLiteral("the archive cannot be read"));
+    const archive::RarEntry* entry = entryAt(entries, arc, failure);
+    if (!entry)
         return nullptr;
-    }
-    if (arc < 0 || arc >= entries->size()) {
-        failure = fail(404, QStringLiteral("the archive has no such entry"));
-        return nullptr;
-    }
     QByteArray bytes;
     if (rar.read(arc, bytes, maxInMemory) != archive::RarReader::Result::Done) {
         failure = fail(500, QStringLiteral("the entry cannot be read"));
@@ -119,7 +131,7 @@ std::unique_ptr<BookBytes> openRarEntry(const QString& path, int arc, const QStr
     }
     auto book = std::make_unique<BookBytes>();
     book->size = bytes.size();
-    book->fileName = entries->at(arc).displayName;
+    book->fileName = entry->displayName;
     auto buffer = std::make_shared<QBuffer>();
     buffer->setData(bytes);
     buffer->open(QIODevice::ReadOnly);
@@ -130,15 +142,10 @@ std::unique_ptr<BookBytes> openRarEntry(const QString& path, int arc, const QStr
 std::unique_ptr<BookBytes> openHaEntry(const QString& path, int arc, BookBytesFailure& failure)
 {
     const auto entries = archive::HaDirectory::readFile(path);
-    if (!entries) {
-        failure = fail(500, QStringLiteral("the archive cannot be read"));
+    const archive::HaEntry* picked = entryAt(entries, arc, failure);
+    if (!picked)
         return nullptr;
-    }
-    if (arc < 0 || arc >= entries->size()) {
-        failure = fail(404, QStringLiteral("the archive has no such entry"));
-        return nullptr;
-    }
-    const archive::HaEntry& entry = entries->at(arc);
+    const archive::HaEntry& entry = *picked;
     if (!entry.stored()) {
         failure = fail(500, QStringLiteral("the entry is compressed, which only stored HA entries may not be"));
         return nullptr;

@@ -1,5 +1,7 @@
 #include "server/BookTypes.h"
 
+#include "engines/codepage/EncodingCode.h"
+
 #include <QFileInfo>
 #include <QUrl>
 
@@ -31,13 +33,14 @@ constexpr Known kKnown[] = {
 
 QByteArray charsetOf(const QString& oem)
 {
-    if (oem == u"Y")
+    namespace code = codepage::encoding;
+    if (oem == code::Dos)
         return "IBM866";
-    if (oem == u"K")
+    if (oem == code::Koi)
         return "KOI8-R";
-    if (oem == u"N")
+    if (oem == code::Win)
         return "windows-1251";
-    if (oem == u"U")
+    if (oem == code::Unicode)
         return "utf-8";
     return {};
 }
@@ -58,12 +61,6 @@ QByteArray mimeTypeOf(const QString& fileName, const QString& oem)
 }
 
 bool isFb2Name(const QString& fileName) { return QFileInfo(fileName).suffix().compare(u"fb2", Qt::CaseInsensitive) == 0; }
-
-bool hasCoverFormat(const QString& fileName)
-{
-    const QString suffix = QFileInfo(fileName).suffix().toLower();
-    return suffix == u"fb2" || suffix == u"epub";
-}
 
 QByteArray contentDisposition(const QString& fileName)
 {

@@ -14,7 +14,6 @@ inline constexpr char kFb2AltType[] = "application/fb2"; // what some reader app
 // ...; "application/octet-stream" for a name it does not know.
 QByteArray mimeTypeOf(const QString& fileName, const QString& oem);
 bool isFb2Name(const QString& fileName);
-bool hasCoverFormat(const QString& fileName); // FictionBook or EPUB
 
 // attachment; filename="..."; filename*=UTF-8''... (RFC 6266): the plain form keeps ASCII only.
 QByteArray contentDisposition(const QString& fileName);

@@ -286,6 +286,13 @@ int OpdsLibrary::findBook(const QString& id) const
     return it != idIndex_.end() && it->first == value ? it->second : -1;
 }
 
+QString OpdsLibrary::foldedTitleAndAuthor(int b) const
+{
+    std::vector<CellView> cells;
+    titleOrder_->cellsAt(b, cells);
+    return foldedText(cells[size_t(f_.title)].text) + u'\x01' + foldedText(cells[size_t(f_.author)].text);
+}
+
 std::vector<int> OpdsLibrary::search(const QString& words) const
 {
     std::vector<QByteArray> fast;
@@ -310,8 +317,7 @@ std::vector<int> OpdsLibrary::search(const QString& words) const
                 return false;
         if (slow.isEmpty())
             return true;
-        const OpdsBook book = this->book(b);
-        const QString shown = foldedText(book.title) + u'\x01' + foldedText(book.author);
+        const QString shown = foldedTitleAndAuthor(b);
         for (const QString& word : slow)
             if (!shown.contains(word))
                 return false;

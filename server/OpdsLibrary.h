@@ -64,6 +64,9 @@ public:
 
 private:
     void build();
+    // The book's title and author folded as search() compares them, for words the one-byte
+    // folded form has no bytes for.
+    QString foldedTitleAndAuthor(int b) const;
 
     QString file_;
     QDateTime modified_;

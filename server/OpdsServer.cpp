@@ -4,19 +4,31 @@
 
 namespace folianto::server {
 
+namespace {
+
+// The address to listen on: "localhost" (any case) is the IPv4 loopback; anything else is read
+// as an IP address, null when it is none.
+QHostAddress hostOf(const QString& address)
+{
+    return address.compare(u"localhost", Qt::CaseInsensitive) == 0 ? QHostAddress(QHostAddress::LocalHost)
+                                                                    : QHostAddress(address);
+}
+
+} // namespace
+
 OpdsServer::OpdsServer() = default;
 OpdsServer::~OpdsServer() = default;
 
 bool OpdsServer::isLoopback(const QString& address)
 {
-    const QHostAddress host(address);
-    return address.compare(u"localhost", Qt::CaseInsensitive) == 0 || (!host.isNull() && host.isLoopback());
+    const QHostAddress host = hostOf(address);
+    return !host.isNull() && host.isLoopback();
 }
 
 QString OpdsServer::settingsProblem(const OpdsSettings& settings)
 {
     const QString address = settings.address.trimmed();
-    if (address.compare(u"localhost", Qt::CaseInsensitive) != 0 && QHostAddress(address).isNull())
+    if (hostOf(address).isNull())
         return QStringLiteral("Неверный адрес сервера: %1").arg(address);
     if (!isLoopback(address) && (settings.user.isEmpty() || settings.password.isEmpty()))
         return QStringLiteral("Для доступа к серверу с других устройств задайте имя пользователя и пароль.");
@@ -40,8 +52,7 @@ bool OpdsServer::start(const QString& catalogueFile, const OpdsSettings& setting
     OpdsService* service = service_.get();
     http_ = std::make_unique<HttpServer>([service](const HttpRequest& r) { return service->handle(r); });
     const QString address = settings.address.trimmed();
-    const QHostAddress host = address.compare(u"localhost", Qt::CaseInsensitive) == 0 ? QHostAddress(QHostAddress::LocalHost)
-                                                                                      : QHostAddress(address);
+    const QHostAddress host = hostOf(address);
     if (!http_->listen(host, settings.port)) {
         error_ = QStringLiteral("Сервер не может слушать %1:%2: %3").arg(address).arg(settings.port).arg(http_->errorString());
         stop();

@@ -65,7 +65,8 @@ HttpResponse OpdsService::handle(const HttpRequest& request)
         return r;
     }
     QString error;
-    if (!library_.refresh(&error) && library_.bookCount() == 0 && library_.loadedAt().isNull())
+    // A catalogue that cannot be read again is served as it was last loaded.
+    if (!library_.refresh(&error) && library_.loadedAt().isNull())
         return HttpResponse::text(500, QStringLiteral("The catalogue cannot be read: ") + error);
     return route(request);
 }
@@ -257,9 +258,11 @@ HttpResponse OpdsService::booksFeed(const QString& id, const QString& title, con
         const QString name = bookFileName(book.fileName, book.arc, names_);
         if (!name.isEmpty()) {
             entry.type = mimeTypeOf(name, book.oem);
-            if (isFb2Name(name))
+            // Covers are read from FictionBooks only: no other book gets links that would not be served.
+            if (isFb2Name(name)) {
                 entry.altType = kFb2AltType;
-            entry.images = hasCoverFormat(name);
+                entry.images = true;
+            }
         }
         feed.bookEntry(entry);
     }

@@ -1,7 +1,7 @@
 #include "OpdsFixture.h"
 #include "archive/ArchiveFixtures.h"
+#include "fb2/Fb2Fixture.h"
 
-#include <QBuffer>
 #include <QImage>
 
 using namespace folianto;
@@ -10,7 +10,7 @@ using server::OpdsService;
 
 namespace {
 
-QByteArray fb2WithCover(const QByteArray& pictureBytes)
+QByteArray fb2WithCover(const QByteArray& pictureBase64)
 {
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
            "<FictionBook xmlns=\"http://www.gribuser.ru/xml/fictionbook/2.0\" xmlns:l=\"http://www.w3.org/1999/xlink\">"
@@ -19,18 +19,7 @@ QByteArray fb2WithCover(const QByteArray& pictureBytes)
            "<body><section><p>Текст</p></section></body>"
            "<binary id=\"other.png\" content-type=\"image/png\">AAAA</binary>"
            "<binary id=\"cover.png\" content-type=\"image/png\">" +
-           pictureBytes.toBase64() + "</binary></FictionBook>";
-}
-
-QByteArray pngPicture(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::darkGreen);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+           pictureBase64 + "</binary></FictionBook>";
 }
 
 class OpdsAcquisitionTest : public ::testing::Test {
@@ -39,7 +28,7 @@ protected:
     {
         text = QByteArray("\xcf\xf0\xe8\xe2\xe5\xf2", 6) + QByteArray(5 << 20, 'x'); // "Привет" in Windows-1251, 5 MB
         dir.write("books/привет мир.txt", text);
-        makeZip(dir.file("books/pack.zip"), {{"folder/", {}, true}, {"readme.txt", "read me"}, {"kot.fb2", fb2WithCover(pngPicture(300, 600))},
+        makeZip(dir.file("books/pack.zip"), {{"folder/", {}, true}, {"readme.txt", "read me"}, {"kot.fb2", fb2WithCover(pngBase64(300, 600))},
                                              {"secret.txt", "hidden", false, false, "pw"}});
         dir.write("books/pack.rar", rar4Archive({{"a.txt", "first"}, {"b.txt", "second rar entry"}}));
         dir.write("books/pack.ha", haArchive({{"", "stored.txt", "stored in ha"}, {"", "packed.txt", "xx", 1}}));
@@ -98,7 +87,7 @@ TEST_F(OpdsAcquisitionTest, ABookInAnArchiveIsSentAsItsEntryAlone)
     };
     const Case cases[] = {
         {"Прочти", "text/plain", "read me"}, // entry 0: the folder is not counted
-        {"Кот", "application/x-fictionbook+xml", fb2WithCover(pngPicture(300, 600))},
+        {"Кот", "application/x-fictionbook+xml", fb2WithCover(pngBase64(300, 600))},
         {"Рар", "text/plain", "second rar entry"},
         {"Ха", "text/plain", "stored in ha"},
     };
@@ -134,7 +123,7 @@ TEST_F(OpdsAcquisitionTest, TheCoverOfAFictionBookAndItsThumbnail)
     const server::HttpResponse cover = get(*service, "/opds/book/" + id + "/cover");
     ASSERT_EQ(cover.status, 200);
     EXPECT_EQ(cover.contentType, "image/png");
-    EXPECT_EQ(cover.body, pngPicture(300, 600));
+    EXPECT_EQ(cover.body, QByteArray::fromBase64(pngBase64(300, 600)));
     const server::HttpResponse thumb = get(*service, "/opds/book/" + id + "/thumbnail");
     ASSERT_EQ(thumb.status, 200);
     EXPECT_EQ(QImage::fromData(thumb.body).size(), QSize(100, 200));

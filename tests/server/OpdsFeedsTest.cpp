@@ -105,6 +105,27 @@ TEST_F(OpdsFeedsTest, SearchFindsTitleOrAuthorWordsWhateverTheirCaseAndYo)
     EXPECT_EQ(titlesOf(feed("/opds/search/orwell")), QStringList{"1984"});
 }
 
+TEST_F(OpdsFeedsTest, SearchFindsWordsWithLettersOutsideRussianAndEnglish)
+{
+    writeCatalogue(catalogue, {
+        {"Die Räuber", "Schiller Friedrich", "", "", "/books/rauber.txt"},
+        {"Faust", "Goethe Johann", "", "", "/books/faust.txt"},
+        {"Räuberhöhle", "Goethe Johann", "", "", "/books/hohle.txt"},
+    });
+    struct Case {
+        QByteArray q;
+        QStringList titles;
+    };
+    const Case cases[] = {
+        {"r%C3%A4uber", {"Die Räuber", "Räuberhöhle"}},  // räuber
+        {"r%C3%A4uber+schiller", {"Die Räuber"}},        // räuber schiller
+        {"h%C3%B6hle+r%C3%A4uber", {"Räuberhöhle"}},     // höhle räuber
+        {"r%C3%A4uber+faust", {}},                       // räuber faust
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(titlesOf(feed("/opds/search?q=" + c.q)), c.titles) << c.q.constData();
+}
+
 TEST_F(OpdsFeedsTest, BookEntriesCarryTheirTypeAndImagesForFictionBooks)
 {
     const Feed books = feed("/opds/titles/%D0%90");
@@ -118,6 +139,16 @@ TEST_F(OpdsFeedsTest, BookEntriesCarryTheirTypeAndImagesForFictionBooks)
     const Feed e = feed("/opds/titles/%D0%95");
     EXPECT_EQ(e.entries[0].types["http://opds-spec.org/acquisition"], "application/rtf");
     EXPECT_FALSE(e.entries[0].links.contains("http://opds-spec.org/image"));
+}
+
+TEST_F(OpdsFeedsTest, AnEpubBookHasNoImageLinksForItsCoverIsNotServed)
+{
+    writeCatalogue(catalogue, {{"Книга", "Автор", "", "", "/books/book.epub"}});
+    const Feed books = feed("/opds/titles/%D0%9A");
+    ASSERT_EQ(books.entries.size(), 1u);
+    EXPECT_EQ(books.entries[0].types["http://opds-spec.org/acquisition"], "application/epub+zip");
+    EXPECT_FALSE(books.entries[0].links.contains("http://opds-spec.org/image"));
+    EXPECT_FALSE(books.entries[0].links.contains("http://opds-spec.org/image/thumbnail"));
 }
 
 TEST_F(OpdsFeedsTest, IdsStayWhenOtherRowsChangeAndTheCatalogueIsReloaded)
