@@ -4,8 +4,8 @@
 #include "engines/codepage/CodePages.h"
 #include "engines/epub/EpubBook.h"
 #include "engines/fb2/Fb2Document.h"
-#include "engines/fb2/Fb2Stream.h"
 #include "engines/table/Dataset.h"
+#include "reader/BookContent.h"
 #include "reader/BookEncoding.h"
 #include "reader/BookFileBytes.h"
 #include "reader/BookParts.h"
@@ -50,7 +50,6 @@ private:
 };
 
 constexpr qint64 kCharacterTail = 4;
-constexpr qint64 kFb2Head = 1024;
 
 int clampToInt(qint64 v)
 {
@@ -189,9 +188,11 @@ bool BookTextLoader::LoadBookText()
     const qint64 position = std::max(0, catalogue_.asInt(field::Pos));
     const QString suffix = QFileInfo(state_.currentBookFile).suffix();
     const bool rtf = isRtfSuffix(suffix);
-    // FictionBook is known by its content, whatever the file is called, and read whole like RTF.
-    const bool fb2 = !rtf && fb2::looksLikeFb2(readBookBytes(state_.currentBookFile, {0, kFb2Head}));
-    const bool epubBook = !rtf && !fb2 && epub::looksLikeEpub(state_.currentBookFile);
+    // FictionBook and EPUB are known by their content, whatever the file is called, and read
+    // whole like RTF.
+    const BookContent content = rtf ? BookContent::Rtf : bookContentOfFile(state_.currentBookFile);
+    const bool fb2 = content == BookContent::Fb2;
+    const bool epubBook = content == BookContent::Epub;
     documentShown_ = rtf || fb2 || epubBook;
     rtfShown_ = rtf;
     const BookDivision division = fb2 || epubBook ? BookDivision{} : divideBook(fileSize, partSize_, suffix);

@@ -15,24 +15,6 @@ namespace folianto::reader {
 
 namespace field = catalogue::field;
 
-namespace {
-
-struct PasteTarget {
-    const QString& field;
-    const char* sizeName; // how the question names the field
-};
-
-PasteTarget pasteTarget(bool title, bool author)
-{
-    if (title)
-        return {field::BookName, " Размер названия = "};
-    if (author)
-        return {field::Author, " Размер автора = "};
-    return {field::Comment, " Размер примечания = "};
-}
-
-} // namespace
-
 ReadingCommands::ReadingCommands(catalogue::Catalogue& catalogue, ReadingViews& views, BookTextLoader& loader,
                                  ReaderCommandsHost& host)
     : catalogue_(catalogue), views_(views), loader_(loader), host_(host)
@@ -180,23 +162,26 @@ void ReadingCommands::ButCopyClipClick()
 
 void ReadingCommands::mpCopyToNameClick()
 {
-    util::runCommand([this] { pasteIntoRecord(PasteField::Title); });
-    host_.UpdateViewState();
+    pasteClick(field::BookName, " Размер названия = ");
 }
 
 void ReadingCommands::mpCopyToAuthorClick()
 {
-    util::runCommand([this] { pasteIntoRecord(PasteField::Author); });
-    host_.UpdateViewState();
+    pasteClick(field::Author, " Размер автора = ");
 }
 
 void ReadingCommands::mpCopyToCommentClick()
 {
-    util::runCommand([this] { pasteIntoRecord(PasteField::Comment); });
+    pasteClick(field::Comment, " Размер примечания = ");
+}
+
+void ReadingCommands::pasteClick(const QString& into, const char* sizeName)
+{
+    util::runCommand([&] { pasteIntoRecord(into, sizeName); });
     host_.UpdateViewState();
 }
 
-void ReadingCommands::pasteIntoRecord(PasteField into)
+void ReadingCommands::pasteIntoRecord(const QString& into, const char* sizeName)
 {
     table::Dataset& ds = catalogue_.Ds();
     if (!catalogue_.isOpen() || !ds.hasCurrentRow())
@@ -207,13 +192,12 @@ void ReadingCommands::pasteIntoRecord(PasteField into)
         return;
     }
     catalogue_.finishPendingEdit();
-    const PasteTarget target = pasteTarget(into == PasteField::Title, into == PasteField::Author);
-    const int width = catalogue::catalogueField(target.field)->def.size;
+    const int width = catalogue::catalogueField(into)->def.size;
     ds.edit();
     bool set = true;
     if (text.size() > width) {
         set = util::interaction().confirm(QStringLiteral("Размер выбранного = ") + QString::number(text.size())
-                                          + QString::fromUtf8(target.sizeName) + QString::number(width)
+                                          + QString::fromUtf8(sizeName) + QString::number(width)
                                           + QStringLiteral(" Продолжить?"));
         text.truncate(width);
     }
@@ -222,7 +206,7 @@ void ReadingCommands::pasteIntoRecord(PasteField into)
         return;
     }
     try {
-        ds.setValue(target.field, text);
+        ds.setValue(into, text);
         ds.post();
     } catch (...) {
         ds.cancel();

@@ -44,8 +44,10 @@ private:
     QTextCursor cursorInUse() const;
     QString selectedText() const; // as shown, without the hyphens drawn at line ends
     QByteArray shownTextBytes() const;
-    enum class PasteField { Title, Author, Comment };
-    void pasteIntoRecord(PasteField into);
+    // The selection into the record's field `into`; `sizeName` names the field in the question
+    // asked when the selection is longer than the field.
+    void pasteClick(const QString& into, const char* sizeName);
+    void pasteIntoRecord(const QString& into, const char* sizeName);
 
     catalogue::Catalogue& catalogue_;
     ReadingViews& views_;

@@ -73,31 +73,29 @@ void RichReadingView::finishLoad(bool ownAlignment)
     setTextCursor(QTextCursor(document()));
 }
 
-void RichReadingView::loadPlainText(const QString& text)
+// Every load: the view still and silent while the document is emptied, filled and set.
+void RichReadingView::load(const std::function<void()>& fill, bool ownAlignment)
 {
     UpdatesSuspended suspended(this);
     const QSignalBlocker blocker(this);
     prepareForLoad();
-    setPlainText(text);
-    finishLoad(false);
+    fill();
+    finishLoad(ownAlignment);
+}
+
+void RichReadingView::loadPlainText(const QString& text)
+{
+    load([&] { setPlainText(text); }, false);
 }
 
 void RichReadingView::loadRtf(const QByteArray& rtf)
 {
-    UpdatesSuspended suspended(this);
-    const QSignalBlocker blocker(this);
-    prepareForLoad();
-    rtf::readRtfInto(rtf, *document());
-    finishLoad(true);
+    load([&] { rtf::readRtfInto(rtf, *document()); }, true);
 }
 
 void RichReadingView::loadDocument(const std::function<void(QTextDocument&)>& fill)
 {
-    UpdatesSuspended suspended(this);
-    const QSignalBlocker blocker(this);
-    prepareForLoad();
-    fill(*document());
-    finishLoad(false);
+    load([&] { fill(*document()); }, false);
 }
 
 void RichReadingView::setHyphenator(std::shared_ptr<hyphen::Hyphenator> hyphenator)

@@ -88,6 +88,7 @@ protected:
     QMimeData* createMimeDataFromSelection() const override;
 
 private:
+    void load(const std::function<void()>& fill, bool ownAlignment);
     void prepareForLoad();
     void finishLoad(bool ownAlignment);
     void setDocumentCaret(int documentIndex);

@@ -9,11 +9,6 @@ namespace {
 
 constexpr qsizetype kLongestGatheredTitle = 2 * outline::kLongestEntryTitle;
 
-bool typeNames(const QXmlStreamAttributes& attributes, QLatin1String type)
-{
-    return attributeValue(attributes, u"type").split(u' ', Qt::SkipEmptyParts).contains(type);
-}
-
 ContentsPoint pointAt(const QString& from, const QString& href, const QString& title, int level)
 {
     ContentsPoint point;
@@ -59,7 +54,7 @@ std::vector<ContentsPoint> readNavContents(QByteArrayView xhtml, const QString& 
         if (xml.isStartElement()) {
             const QStringView name = localName(xml.qualifiedName());
             if (navDepth == 0) {
-                if (name == u"nav" && typeNames(xml.attributes(), QLatin1String("toc")))
+                if (name == u"nav" && attributeListHas(xml.attributes(), u"type", QLatin1String("toc")))
                     navDepth = 1;
                 continue;
             }

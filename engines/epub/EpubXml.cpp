@@ -76,4 +76,9 @@ QString attributeValue(const QXmlStreamAttributes& attributes, QStringView local
     return {};
 }
 
+bool attributeListHas(const QXmlStreamAttributes& attributes, QStringView local, QLatin1String word)
+{
+    return attributeValue(attributes, local).split(u' ', Qt::SkipEmptyParts).contains(word);
+}
+
 } // namespace folianto::epub

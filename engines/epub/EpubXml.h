@@ -37,5 +37,8 @@ QStringView localName(QStringView qualified);
 // The value of the first attribute with this local name, whatever its prefix ("opf:file-as"
 // and "file-as" alike); empty when there is none.
 QString attributeValue(const QXmlStreamAttributes& attributes, QStringView local);
+// True when that attribute, a list of words separated by blanks, holds `word`
+// (epub:type="toc", epub:type="noteref").
+bool attributeListHas(const QXmlStreamAttributes& attributes, QStringView local, QLatin1String word);
 
 } // namespace folianto::epub

@@ -98,13 +98,6 @@ struct ListContext {
     QTextList* list = nullptr;
 };
 
-// True when an element's epub:type (any prefix) names a note reference.
-bool isNoteReference(const QXmlStreamAttributes& attributes)
-{
-    const QString types = attributeValue(attributes, u"type");
-    return types.split(u' ', Qt::SkipEmptyParts).contains(QLatin1String("noteref"));
-}
-
 } // namespace
 
 QString anchorName(const QString& member, const QString& fragment)
@@ -217,7 +210,7 @@ struct XhtmlRenderer::State {
         case Kind::Link: {
             QString fragment;
             const QString target = resolveHref(member, attributeValue(attributes, u"href"), &fragment);
-            if (!target.isEmpty() && !fragment.isEmpty() && isNoteReference(attributes)) {
+            if (!target.isEmpty() && !fragment.isEmpty() && attributeListHas(attributes, u"type", QLatin1String("noteref"))) {
                 next.chars.setAnchor(true);
                 next.chars.setAnchorHref(outline::noteHref(anchorName(target, fragment)));
                 noteTargets[target].insert(fragment);

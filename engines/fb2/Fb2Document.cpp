@@ -337,12 +337,12 @@ private:
             f.setFontStrikeOut(true);
         if (d_.sup > 0 || noteLink_ > 0)
             f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+        else if (d_.sub > 0)
+            f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
         if (noteLink_ > 0 && !noteKey_.isEmpty()) {
             f.setAnchor(true);
             f.setAnchorHref(outline::noteHref(noteKey_));
         }
-        else if (d_.sub > 0)
-            f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
         if (d_.code > 0)
             f.setFontFixedPitch(true);
         return f;

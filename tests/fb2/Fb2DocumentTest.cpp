@@ -247,3 +247,16 @@ TEST(Fb2Document, DamagedBooksReadOnPastTheirErrors)
         EXPECT_TRUE(shown.text.endsWith(QString::fromUtf8(c.shows))) << shown.text.toStdString();
     }
 }
+
+TEST(Fb2Document, RaisedAndLoweredTextKeepsItsPlace)
+{
+    QTextDocument doc;
+    const QString body = QStringLiteral("<section><p>E=mc<sup>два</sup>, H<sub>вода</sub>, "
+                                        "x<sup>верх<sub>вложено</sub></sup>, сноска<a l:href=\"#n1\" "
+                                        "type=\"note\">1</a>.</p></section>");
+    render(test::fb2Xml(body, QStringLiteral("utf-8"), notesAndBinaries()).toUtf8(), doc);
+    EXPECT_EQ(formatAt(doc, QStringLiteral("два")).verticalAlignment(), QTextCharFormat::AlignSuperScript);
+    EXPECT_EQ(formatAt(doc, QStringLiteral("вода")).verticalAlignment(), QTextCharFormat::AlignSubScript);
+    EXPECT_EQ(formatAt(doc, QStringLiteral("вложено")).verticalAlignment(), QTextCharFormat::AlignSuperScript)
+        << "a subscript inside a superscript stays raised";
+}
