@@ -176,16 +176,6 @@ bool BookCard::okAllowed() const
     return !ds_.asString(field::FileName).isEmpty();
 }
 
-bool BookCard::topicDropDown() const
-{
-    return page_.topicDropDown();
-}
-
-QString BookCard::topic() const
-{
-    return page_.topicText();
-}
-
 BookCardResult BookCard::result() const
 {
     BookCardResult r;
@@ -204,11 +194,6 @@ BookCardResult BookCard::result() const
     r.oldLink = oldLink_;
     r.oldEntry = oldEntry_;
     return r;
-}
-
-void BookCard::acceptChanges()
-{
-    writeCardResult(ds_, result());
 }
 
 void writeCardResult(table::Dataset& ds, const BookCardResult& r)

@@ -1,8 +1,9 @@
 #pragma once
 // One run of the book card on the catalogue's current row: a new row (inserted when the card
 // opens) or the current one (edited). The data-aware controls write into the row as the user
-// types; what the card maps itself (topic, decoding, opening mode, archive entry) is written
-// by acceptChanges() when the dialog ends with OK. The caller posts the row.
+// types; what the card maps itself (topic, decoding, opening mode, archive entry) comes back
+// from result() and is written by writeCardResult() when the dialog ends with OK. The caller
+// posts the row.
 
 #include "engines/fb2/Fb2Description.h"
 
@@ -62,7 +63,7 @@ struct BookCardResult {
     int oldEntry = 0;
 };
 
-// Steps 8.1 to 8.5 on the row in edit: topic, codes, archive entry (with the question for the
+// "OK" of the card on the row in edit: topic, codes, archive entry (with the question for the
 // open book's row) and, for an existing row whose link or entry changed, the reading traces
 // cleared. The caller posts the row.
 void writeCardResult(table::Dataset& ds, const BookCardResult& result);
@@ -88,14 +89,10 @@ public:
     bool okAllowed() const;
     // What the card's controls confirm, and how it found the row.
     BookCardResult result() const;
-    // writeCardResult with result().
-    void acceptChanges();
     // Cancels the row's edit or insert (a new row is dropped).
     void cancel();
 
     bool isNew() const { return isNew_; }
-    bool topicDropDown() const;
-    QString topic() const;
 
     // `ButFileClick`. A chosen FictionBook fills the title, the author and the topic from its
     // description (author and topic only where no default is set).

@@ -3,17 +3,14 @@
 
 #include <QString>
 
-namespace folianto::catalogue {
-
-class Catalogue;
-class CatalogueCommandsHost;
-}
-
 namespace folianto::util {
 class CommandHost;
 }
 
 namespace folianto::catalogue {
+
+class Catalogue;
+class CatalogueCommandsHost;
 
 // `mDeleteClick`: asks "Удалить книгу из списка ?", closes an open book in place, deletes the
 // current row (written through) and puts the cursor on the row before it, or on the first row

@@ -15,11 +15,8 @@ namespace folianto::table {
 class Dataset;
 }
 namespace folianto::util {
-class WaitCursor;
-}
-
-namespace folianto::util {
 class CommandHost;
+class WaitCursor;
 }
 
 namespace folianto::catalogue {

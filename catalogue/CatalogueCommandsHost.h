@@ -1,7 +1,8 @@
 #pragma once
-// What the catalogue's commands need of the window beyond every command's needs: the link check, the default author and topic, the info label,
-// the book file search (which the reader owns), packing a file into a zip archive and reading
-// a FictionBook's description, zipped or not.
+// What the catalogue's commands need of the window beyond every command's needs: the link
+// check, the default author and topic, the info label, the book file search (which the reader
+// owns), packing a file into a zip archive and reading a FictionBook's description, zipped or
+// not.
 
 #include "engines/fb2/Fb2Description.h"
 #include "util/CommandHost.h"

@@ -62,11 +62,6 @@ ExchangeCommands::ExchangeCommands(catalogue::Catalogue& catalogue, ExchangeComm
 {
 }
 
-QString ExchangeCommands::importResultText(int added, int skipped)
-{
-    return QStringLiteral("Добавлено записей: %1, пропущено: %2").arg(added).arg(skipped);
-}
-
 QString ExchangeCommands::saveCaption() { return QStringLiteral("Сохранение каталога"); }
 QString ExchangeCommands::saveFilter()
 {

@@ -30,8 +30,6 @@ public:
     static QString replaceFileQuestion(const QString& path); // a text, CSV or catalogue file that exists
     static QString importFilter();       // "Dbf files (*.dbf *.DBF)"
     static QString importCountText(int records); // "В ваш каталог будет добавлено N строк"
-    // The status bar after a DBF import: "Добавлено записей: N, пропущено: M".
-    static QString importResultText(int added, int skipped);
 
 private:
     // Runs one export of the view with the progress bar and hourglass; reports a write error.

@@ -1,14 +1,13 @@
 #pragma once
 // What the export and DBF import commands need of the main window beyond every command's
-// needs (progress bar, view-state refresh, status bar): the remembered delimiter and the
-// multi-page dialog that shows the import page. The main window implements it; tests may too.
+// needs (progress bar, view-state refresh, status bar, dialog parent): the remembered
+// delimiter. The main window implements it; tests may too.
 
 #include "util/CommandHost.h"
 
 #include <QChar>
 
 namespace folianto::exchange {
-
 
 class ExchangeCommandsHost : public virtual util::CommandHost {
 public:

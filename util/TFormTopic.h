@@ -1,8 +1,8 @@
 #pragma once
 // The multi-page dialog `FormTopic`: one window whose pages have hidden tabs, created for one
 // command on one page and freed when the command ends. The opener selects the page and sets the
-// caption; the Parts that use a page add its controls, its check on "OK" and what it prepares
-// when the dialog is shown.
+// caption; the command that uses a page adds its controls, its check on "OK" and what it
+// prepares when the dialog is shown.
 //
 // The dialog sizes itself to its pages' layouts when it is shown (never smaller than
 // clientSize(), never smaller than what the pages ask for), fixed unless made resizable. Shown,
@@ -45,7 +45,6 @@ public:
 
     // A resizable dialog can be made larger than what its pages ask for, never smaller.
     void setResizable(bool resizable);
-    bool resizable() const { return resizable_; }
     // The size a resizable dialog opens at, when the page can fit in it; unset: what the page
     // prefers.
     void setPreferredSize(const QSize& size)

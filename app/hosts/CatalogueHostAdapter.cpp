@@ -9,12 +9,13 @@ namespace folianto::app {
 
 void CatalogueHostAdapter::resetFilterCommands()
 {
-    for (const char* name : {"mFilter", "mpFilter", "mpFiltGroup"}) {
+    // The composed filter's item keeps its caption; the others lose the value they showed.
+    for (const char* name : {"mFilter", "mpFilter"}) {
         QAction* a = form_.command(QString::fromLatin1(name));
         a->setChecked(false);
-        if (a != form_.command(QStringLiteral("mpFiltGroup")))
-            a->setText(QStringLiteral("&Фильтр"));
+        a->setText(QStringLiteral("&Фильтр"));
     }
+    form_.command(QStringLiteral("mpFiltGroup"))->setChecked(false);
 }
 
 void CatalogueHostAdapter::clearTopicCache()
